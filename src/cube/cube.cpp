@@ -1,0 +1,58 @@
+#include "cube.h"
+
+#include "display/display.h"
+
+#include <cmath>
+#include <cstring>
+
+double cube_vertices[8][3];
+int16 cube_clock;
+
+namespace {
+
+const double cube_model[8][3] = {
+    {-40, -40, -40}, {40, -40, -40}, {-40, 40, -40}, {40, 40, -40},
+    {-40, -40, 40},  {40, -40, 40},  {-40, 40, 40},  {40, 40, 40},
+};
+
+const int edges[12][2] = {
+    {1, 0}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {2, 6}, {3, 7}, {1, 5}, {4, 0},
+};
+
+} // namespace
+
+void start_cube() {
+    std::memcpy(cube_vertices, cube_model, sizeof cube_vertices);
+    cube_clock = 0;
+}
+
+// The vertices turn from where they were, so the rotations accumulate (rounding included) and
+// the cube keeps one rotation until a quotient of the clock changes.
+void draw_cube() {
+    cube_clock = wrap16(cube_clock + 1);
+    const double a = store(ext(0.0333453) * std::sin(double(cube_clock / 800)));
+    const double b = store(ext(0.0324454) * std::cos(double(cube_clock / 500 + 1)));
+    const double c = store(ext(0.0265020233) * std::sin(double(cube_clock / 700 + 2)));
+
+    int16 screen[8][2];
+    for (int v = 0; v < 8; ++v) {
+        double *p = cube_vertices[v];
+        const double x1 = store(ext(std::cos(a)) * p[0] - ext(std::sin(a)) * p[1]);
+        const double y1 = store(ext(std::sin(a)) * p[0] + ext(std::cos(a)) * p[1]);
+        const double z1 = p[2];
+        const double x2 = store(ext(std::cos(b)) * x1 + ext(std::sin(b)) * z1);
+        const double z2 = store(-ext(x1) * std::sin(b) + ext(std::cos(b)) * z1);
+        const double y2 = y1;
+        const double y3 = store(ext(std::cos(c)) * y2 - ext(std::sin(c)) * z2);
+        const double z3 = store(ext(std::sin(c)) * y2 + ext(std::cos(c)) * z2);
+        p[0] = x2;
+        p[1] = y3;
+        p[2] = z3;
+        // Orthographic at half scale, centred on (280, 50); z is ignored.
+        screen[v][0] = trunc16(ext(x2) / ext(2.0) + ext(280.0));
+        screen[v][1] = trunc16(ext(y3) / ext(2.0) + ext(50.0));
+    }
+    for (const auto &edge : edges)
+        draw_line(screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0], screen[edge[1]][1],
+                  255);
+}

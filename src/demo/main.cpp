@@ -1,0 +1,29 @@
+#include "demo/resources.h"
+#include "display/display.h"
+#include "platform/pc.h"
+#include "terrain/terrain.h"
+#include "wave/wave.h"
+
+int main(int argc, char **argv) {
+    pc_power_on(argc, argv);
+
+    auto &r = demo_resources;
+    pc_clear_text_screen();
+    load_resources();
+    set_video_mode(0x13);
+    r.video_memory = pc_video_memory();
+    set_palette(r.palette, 1);
+    capture_screen();
+    open_required(r.palette_file, "p2.act");
+    read_and_close(r.palette_file, r.palette, palette_size);
+    set_palette(r.palette, 4);
+
+    run_flight();
+
+    release(r.colour_map);
+    release(r.height_map);
+    release(r.palette);
+    pc_delay(500);
+    run_wave();
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "resources.h"
+
+#include "platform/pc.h"
+
+#include <cstdlib>
+#include <string>
+
+resource_record demo_resources;
+
+void report(const char *message) {
+    pc_write_console(message);
+    pc_read_key();
+}
+
+uint8 *allocate(std::size_t size) { return static_cast<uint8 *>(std::calloc(size, 1)); }
+
+void release(uint8 *&block) {
+    std::free(block);
+    block = nullptr;
+}
+
+void fail_and_exit(const char *message) {
+    report(message);
+    release(demo_resources.colour_map);
+    release(demo_resources.height_map);
+    release(demo_resources.palette);
+    release(demo_resources.frame_buffer);
+    std::exit(1);
+}
+
+void open_required(std::FILE *&stream, const char *name) {
+    stream = std::fopen(name, "rb");
+    if (!stream)
+        fail_and_exit(("no se pudo abrir el archivo " + std::string(name)).c_str());
+}
+
+bool read_and_close(std::FILE *&stream, void *buffer, std::size_t size) {
+    if (!stream)
+        return false;
+    const bool whole = std::fread(buffer, size, 1, stream) == 1;
+    std::fclose(stream);
+    stream = nullptr;
+    return whole;
+}
+
+namespace {
+
+[[noreturn]] void fail_unreleased(const char *message) {
+    report(message);
+    std::exit(1);
+}
+
+} // namespace
+
+void load_resources() {
+    auto &r = demo_resources;
+    r.frame_buffer = allocate(frame_size);
+    if (!r.frame_buffer)
+        fail_unreleased("no se pudo reservar memoria para el buffer temporal de pantalla");
+
+    open_required(r.palette_file, "dac.dat");
+    r.palette = allocate(palette_size);
+    if (!r.palette)
+        fail_unreleased("no se pudo reservar memoria para la paleta \n");
+    read_and_close(r.palette_file, r.palette, palette_size);
+
+    r.height_file = std::fopen("alturas.dat", "rb");
+    r.height_map = allocate(map_size);
+    if (!r.height_map)
+        fail_unreleased("no se pudo reservar memoria para el archivo de alturas");
+    if (!read_and_close(r.height_file, r.height_map, map_read_size))
+        report("no se pudo leer el archivo de alturas");
+
+    r.colour_file = std::fopen("colores.dat", "rb");
+    r.colour_map = allocate(map_size);
+    if (!r.colour_map)
+        fail_and_exit("no se pudo reservar memoria para el archivo de colores");
+    if (!read_and_close(r.colour_file, r.colour_map, map_read_size))
+        fail_and_exit("no se pudo leer el archivo de colores");
+}

@@ -1,0 +1,35 @@
+// The PC the demo runs on: what it asks of DOS (console, keyboard, delay), of the video BIOS
+// (mode set, one DAC register) and of mode 13h video memory. Files, memory and exit come from the
+// C library. Which host shows this PC to a person is chosen on the command line; the demo never
+// knows.
+#pragma once
+
+#include <cstdint>
+
+// Reads the host's command line and switches the PC on; ends the program with status 2 on a bad
+// option. The demo itself takes no arguments.
+void pc_power_on(int argc, char **argv);
+
+void pc_clear_text_screen();
+// Console text output, unbuffered.
+void pc_write_console(const char *text);
+
+// DOS function 0Bh: is a key waiting? A Ctrl-C (or Ctrl-Break) first in line ends the program at
+// once with status 0, as DOS does when no handler is installed.
+bool pc_key_waiting();
+// DOS function 07h: one byte, no echo, waiting for it if need be; an extended key reads as 0,
+// then its scan code.
+std::uint8_t pc_read_key();
+
+void pc_delay(unsigned milliseconds);
+
+// INT 10h function 00h. Mode 13h clears video memory to 0.
+void pc_set_video_mode(std::uint16_t mode);
+// INT 10h AX=1010h: one DAC register, which keeps the low 6 bits of each component.
+void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
+                         std::uint8_t blue);
+// Mode 13h memory at A000:0000, 64,000 bytes.
+std::uint8_t *pc_video_memory();
+
+// Called after each frame reached video memory, so the host can show, count or save it.
+void pc_frame_presented();

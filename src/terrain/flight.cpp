@@ -1,0 +1,72 @@
+#include "terrain.h"
+
+#include "cube/cube.h"
+#include "demo/resources.h"
+#include "display/display.h"
+#include "platform/pc.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int16 no_key = -1;
+constexpr int16 escape = 27;
+
+const struct {
+    int16 mode;
+    int16 key;
+    const char *palette_file;
+    int16 divisor;
+    const char *colour_file;
+} shading_modes[] = {
+    {1, 0xFA, "dac.dat", 1, "colores.dat"},
+    {2, 0x26, "p4.act", 4, "colores.raw"},
+    {3, 0xA8, "p2.act", 4, "colores.dat"},
+};
+
+// A mode key for another mode than the one in force reloads that mode's palette and colour map
+// in place; the palette takes effect at once, on the frame still on screen.
+void change_mode(int16 key, int16 &shading_mode) {
+    auto &r = demo_resources;
+    for (const auto &m : shading_modes) {
+        if (m.key != key || m.mode == shading_mode)
+            continue;
+        shading_mode = m.mode;
+        open_required(r.palette_file, m.palette_file);
+        read_and_close(r.palette_file, r.palette, palette_size);
+        open_required(r.colour_file, m.colour_file);
+        if (!read_and_close(r.colour_file, r.colour_map, map_read_size))
+            fail_and_exit("no se pudo leer el archivo de colores");
+        set_palette(r.palette, m.divisor);
+    }
+}
+
+} // namespace
+
+int16 next_camera_x(int16 flight_clock, int16 camera_x) {
+    return trunc16(ext(2.0) * std::cos(double(flight_clock / 80)) +
+                   ext(5.0) * std::sin(double(flight_clock / 100)) + ext(camera_x));
+}
+
+void run_flight() {
+    int16 shading_mode = 3;
+    int16 flight_clock = 0;
+    int16 camera_x = 0;
+    int16 last_key = no_key;
+    start_cube();
+
+    for (;;) {
+        if (pc_key_waiting()) {
+            last_key = pc_read_key();
+            change_mode(last_key, shading_mode);
+        }
+        flight_clock = wrap16(flight_clock + 2);
+        camera_x = next_camera_x(flight_clock, camera_x);
+        render_terrain(shading_mode, flight_clock, camera_x);
+        draw_cube();
+        present_frame();
+        // ESC ends the scene only after the frame that read it has been shown.
+        if (last_key == escape)
+            return;
+    }
+}

@@ -1,0 +1,56 @@
+#include "wave.h"
+
+#include "demo/resources.h"
+#include "display/display.h"
+#include "platform/pc.h"
+
+#include <cmath>
+
+void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
+               double step) {
+    for (uint16 i = 0; i < height; ++i) {
+        // The degree conversion uses 3.141592, and the shift is truncated from the extended
+        // product without rounding it to a double first.
+        const double angle = store(ext(phase) * ext(3.141592) / ext(180.0));
+        const int16 shift = trunc16(ext(std::sin(angle)) * ext(20.0));
+        for (uint16 j = 0; j < width; ++j)
+            put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
+        phase = store(ext(phase) + step);
+    }
+}
+
+// The frame is never cleared between frames, so when a row moves, the pixels of its earlier
+// placements stay beside it.
+void run_wave() {
+    auto &r = demo_resources;
+    set_video_mode(0x13);
+    capture_screen();
+
+    open_required(r.palette_file, "p5.act");
+    r.palette = allocate(palette_size);
+    read_and_close(r.palette_file, r.palette, palette_size);
+    set_palette(r.palette, 4);
+    release(r.palette);
+
+    open_required(r.colour_file, "sin.raw");
+    r.colour_map = allocate(picture_width * picture_height);
+    read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
+
+    double wave_phase = 0.0;
+    double wave_speed = 0.0;
+    double wave_accel = 0.002;
+    double row_phase_step = 0.0;
+    while (!pc_key_waiting()) {
+        wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave_phase,
+                  row_phase_step);
+        present_frame();
+        if (wave_speed > 4.0 || wave_speed < -4.0)
+            wave_accel = -wave_accel;
+        wave_speed = store(ext(wave_speed) + wave_accel);
+        wave_phase = store(ext(wave_phase) + wave_speed);
+        row_phase_step = store(ext(wave_speed) * wave_speed / ext(2.0));
+    }
+
+    release(r.colour_map);
+    release(r.frame_buffer);
+}
