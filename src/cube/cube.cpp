@@ -26,13 +26,24 @@ void start_cube() {
     cube_clock = 0;
 }
 
+void cube_angles(int16 clock, double &a, double &b, double &c) {
+    a = store(ext(0.0333453) * std::sin(double(clock / 800)));
+    b = store(ext(0.0324454) * std::cos(double(wrap16(clock / 500 + 1))));
+    c = store(ext(0.0265020233) * std::sin(double(wrap16(clock / 700 + 2))));
+}
+
+// Orthographic at half scale, centred on (280, 50); z is ignored.
+void project_vertex(const double vertex[3], int16 &x, int16 &y) {
+    x = trunc16(ext(vertex[0]) / ext(2.0) + ext(280.0));
+    y = trunc16(ext(vertex[1]) / ext(2.0) + ext(50.0));
+}
+
 // The vertices turn from where they were, so the rotations accumulate (rounding included) and
 // the cube keeps one rotation until a quotient of the clock changes.
 void draw_cube() {
     cube_clock = wrap16(cube_clock + 1);
-    const double a = store(ext(0.0333453) * std::sin(double(cube_clock / 800)));
-    const double b = store(ext(0.0324454) * std::cos(double(cube_clock / 500 + 1)));
-    const double c = store(ext(0.0265020233) * std::sin(double(cube_clock / 700 + 2)));
+    double a, b, c;
+    cube_angles(cube_clock, a, b, c);
 
     int16 screen[8][2];
     for (int v = 0; v < 8; ++v) {
@@ -48,9 +59,7 @@ void draw_cube() {
         p[0] = x2;
         p[1] = y3;
         p[2] = z3;
-        // Orthographic at half scale, centred on (280, 50); z is ignored.
-        screen[v][0] = trunc16(ext(x2) / ext(2.0) + ext(280.0));
-        screen[v][1] = trunc16(ext(y3) / ext(2.0) + ext(50.0));
+        project_vertex(p, screen[v][0], screen[v][1]);
     }
     for (const auto &edge : edges)
         draw_line(screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0], screen[edge[1]][1],

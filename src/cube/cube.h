@@ -9,5 +9,8 @@ extern int16 cube_clock;
 
 // Restores the cube's starting pose and clock, as each flight begins.
 void start_cube();
+// The three turning angles (radians) for a value of the cube's clock.
+void cube_angles(int16 clock, double &a, double &b, double &c);
+void project_vertex(const double vertex[3], int16 &x, int16 &y);
 // Advances the cube by one frame and draws its twelve edges in colour 255.
 void draw_cube();

@@ -35,6 +35,20 @@ int16 shade(int16 mode, int16 c, double t) {
     return v;
 }
 
+double march_column(int16 eye_x, int16 eye_z, int16 across, int16 rise, double t, int16 &mx,
+                    int16 &mz) {
+    int16 h, g;
+    do {
+        mx = trunc16(ext(eye_x) + ext(across) * t);
+        h = trunc16(ext(eye_height) + ext(rise) * t);
+        mz = trunc16(ext(eye_z) + ext(eye_distance) * t);
+        // A running sum, rounded to a double at every step, never recomputed from a count.
+        t = store(ext(t) + ext(0.005));
+        g = height_at(mx, mz);
+    } while (!(g > h || t >= far_limit));
+    return t;
+}
+
 // Rows are marched bottom-up and a ray of a higher row meets the terrain no nearer than the ray
 // below it, so each column resumes where it stopped in the row below. Row step 0 is screen row
 // 200, below the frame: its marches only prime column_depth for the rows above.
@@ -48,7 +62,7 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     for (int16 r = 0; r < row_steps; ++r) {
         const int16 y = wrap16(200 - r);
         if (r != 0 && row_hits == 0) {
-            // Nothing hit in the row below, so nothing can hit above it either.
+            // The row below had no hit at all, so the rest of the frame is sky.
             for (int16 j = 0; j < columns; ++j)
                 put_pixel(j, y, 0);
             continue;
@@ -57,15 +71,8 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
         const int16 rise = wrap16(r - eye_height);
         for (int16 j = 0; j < columns; ++j) {
             const int16 across = wrap16(j - 160);
-            double t = column_depth[j];
-            int16 mx, mz, h, g;
-            do {
-                mx = trunc16(ext(eye_x) + ext(across) * t);
-                h = trunc16(ext(eye_height) + ext(rise) * t);
-                mz = trunc16(ext(eye_z) + ext(eye_distance) * t);
-                t = store(ext(t) + ext(0.005));
-                g = height_at(mx, mz);
-            } while (!(g > h || t >= far_limit));
+            int16 mx, mz;
+            const double t = march_column(eye_x, eye_z, across, rise, column_depth[j], mx, mz);
             column_depth[j] = t;
             if (t < far_limit) {
                 put_pixel(j, y, static_cast<uint8>(shade(shading_mode, colour_at(mx, mz), t)));

@@ -19,6 +19,16 @@ void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *pictu
     }
 }
 
+// The speed swings between about -4 and +4 degrees a frame; the limit test comes before the step,
+// so the speed overshoots the limit by one step before it turns.
+void advance_wave(wave_state &wave) {
+    if (wave.wave_speed > 4.0 || wave.wave_speed < -4.0)
+        wave.wave_accel = -wave.wave_accel;
+    wave.wave_speed = store(ext(wave.wave_speed) + wave.wave_accel);
+    wave.wave_phase = store(ext(wave.wave_phase) + wave.wave_speed);
+    wave.row_phase_step = store(ext(wave.wave_speed) * wave.wave_speed / ext(2.0));
+}
+
 // The frame is never cleared between frames, so when a row moves, the pixels of its earlier
 // placements stay beside it.
 void run_wave() {
@@ -36,19 +46,12 @@ void run_wave() {
     r.colour_map = allocate(picture_width * picture_height);
     read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
 
-    double wave_phase = 0.0;
-    double wave_speed = 0.0;
-    double wave_accel = 0.002;
-    double row_phase_step = 0.0;
+    wave_state wave = wave_start;
     while (!pc_key_waiting()) {
-        wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave_phase,
-                  row_phase_step);
+        wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
+                  wave.row_phase_step);
         present_frame();
-        if (wave_speed > 4.0 || wave_speed < -4.0)
-            wave_accel = -wave_accel;
-        wave_speed = store(ext(wave_speed) + wave_accel);
-        wave_phase = store(ext(wave_phase) + wave_speed);
-        row_phase_step = store(ext(wave_speed) * wave_speed / ext(2.0));
+        advance_wave(wave);
     }
 
     release(r.colour_map);

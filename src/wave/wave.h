@@ -6,6 +6,15 @@
 constexpr int picture_width = 200;
 constexpr int picture_height = 150;
 
+// The scene's motion, in degrees: the phase of the top row, its change per frame, the change of
+// that per frame, and the phase step from one row to the next.
+struct wave_state {
+    double wave_phase, wave_speed, wave_accel, row_phase_step;
+};
+constexpr wave_state wave_start = {0.0, 0.0, 0.002, 0.0};
+
+void advance_wave(wave_state &wave);
+
 // Runs until a key is waiting (the key is left unread), then releases the picture and the frame.
 void run_wave();
 
