@@ -23,14 +23,20 @@ static_assert(std::numeric_limits<extended>::digits == 64,
 // Widens a double constant as the FPU loads it from memory. Constants such as 0.005 or 3.141592
 // were stored as doubles, so they must be widened from the double, never written as long double
 // literals (0.005L is a different, more precise number).
-constexpr extended ext(double v) { return v; }
+constexpr extended ext(double v) {
+    return v;
+}
 
 // Storing an extended result into a double variable rounds it (round to nearest even). Together
 // with the rounding of the extended operation itself this is a double rounding, as on the FPU.
-constexpr double store(extended v) { return static_cast<double>(v); }
+constexpr double store(extended v) {
+    return static_cast<double>(v);
+}
 
 // 16-bit wrap-around of an integer result.
-constexpr int16 wrap16(long v) { return static_cast<int16>(static_cast<uint16>(v)); }
+constexpr int16 wrap16(long v) {
+    return static_cast<int16>(static_cast<uint16>(v));
+}
 
 // Real to integer: truncate toward zero into a 64-bit integer and keep its low 16 bits. A value
 // outside the 64-bit range (or NaN) gives the FPU's integer indefinite, 0x8000000000000000, whose

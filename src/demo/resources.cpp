@@ -12,7 +12,9 @@ void report(const char *message) {
     pc_read_key();
 }
 
-uint8 *allocate(std::size_t size) { return static_cast<uint8 *>(std::calloc(size, 1)); }
+uint8 *allocate(std::size_t size) {
+    return static_cast<uint8 *>(std::calloc(size, 1));
+}
 
 void release(uint8 *&block) {
     std::free(block);

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-void set_video_mode(int16 mode) { pc_set_video_mode(static_cast<uint16>(mode)); }
+void set_video_mode(int16 mode) {
+    pc_set_video_mode(static_cast<uint16>(mode));
+}
 
 void put_pixel(int16 x, int16 y, uint8 colour) {
     // The offset wraps at 16 bits, as it did within the frame's segment. What lands past the

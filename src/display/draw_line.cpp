@@ -6,7 +6,8 @@
 // so points can repeat and a pixel on the segment can be skipped; the end point is drawn only
 // when the last m still lands on it.
 void draw_line(int16 x1, int16 y1, int16 x2, int16 y2, uint8 colour) {
-    const double length = std::sqrt(std::pow(wrap16(x1 - x2), 2.0) + std::pow(wrap16(y1 - y2), 2.0));
+    const double length =
+        std::sqrt(std::pow(wrap16(x1 - x2), 2.0) + std::pow(wrap16(y1 - y2), 2.0));
     if (length == 0.0)
         return;
     const double step = store(ext(1.0) / length);

@@ -8,8 +8,8 @@ const struct {
     const char *name;
     std::uint8_t byte;
 } key_names[] = {
-    {"esc", 0x1B},  {"enter", 0x0D},  {"space", 0x20},
-    {"amp", 0x26},  {"middot", 0xFA}, {"iquest", 0xA8},
+    {"esc", 0x1B}, {"enter", 0x0D},  {"space", 0x20},
+    {"amp", 0x26}, {"middot", 0xFA}, {"iquest", 0xA8},
 };
 
 std::vector<std::string> split(const std::string &text, char separator) {
@@ -60,6 +60,8 @@ std::string parse_frame_number(const std::string &text, long lowest, long &frame
 }
 
 std::string parse_key_script(const std::string &text, std::vector<scripted_key> &keys) {
+    if (text.empty())
+        return "";
     for (const auto &item : split(text, ',')) {
         const auto at = item.rfind('@');
         if (at == std::string::npos || at == 0)

@@ -1,0 +1,153 @@
+#include "support.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+std::string make_temp_dir() {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base ? base : "/tmp") + "/vuelo-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+void write_file(const std::string &path, const bytes &content) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(content.data()),
+              static_cast<std::streamsize>(content.size()));
+}
+
+bytes read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool file_exists(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::map<std::string, bytes> fixture_files() {
+    std::map<std::string, bytes> files;
+    auto palette = [](int seed) {
+        bytes p(768);
+        for (int i = 0; i < 768; ++i)
+            p[i] = static_cast<std::uint8_t>(i * seed + seed);
+        return p;
+    };
+    bytes dac(768);
+    for (int i = 0; i < 768; ++i)
+        dac[i] = static_cast<std::uint8_t>((i * 7) % 64);
+    files["dac.dat"] = dac;
+    files["p2.act"] = palette(3);
+    files["p4.act"] = palette(5);
+    files["p5.act"] = palette(11);
+    files["alturas.dat"] = bytes(65536, 0);
+    bytes colours(65536), raw(65536);
+    for (int i = 0; i < 65536; ++i) {
+        colours[i] = static_cast<std::uint8_t>(1 + (i % 97));
+        raw[i] = static_cast<std::uint8_t>(1 + (i % 61));
+    }
+    files["colores.dat"] = colours;
+    files["colores.raw"] = raw;
+    bytes picture(30000);
+    for (int i = 0; i < 30000; ++i)
+        picture[i] = static_cast<std::uint8_t>(1 + (i % 200) + (i / 200) % 3);
+    files["sin.raw"] = picture;
+    return files;
+}
+
+std::string make_data_dir(const std::map<std::string, bytes> &changes,
+                          const std::vector<std::string> &missing) {
+    const auto dir = make_temp_dir();
+    auto files = fixture_files();
+    for (const auto &[name, content] : changes)
+        files[name] = content;
+    for (const auto &name : missing)
+        files.erase(name);
+    for (const auto &[name, content] : files)
+        write_file(dir + "/" + name, content);
+    return dir;
+}
+
+run_result run_program(const std::vector<std::string> &args) {
+    const auto dir = make_temp_dir();
+    const auto out_path = dir + "/stdout", err_path = dir + "/stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT, 0644);
+    std::vector<std::string> argv_strings{VUELO_PROGRAM};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &arg : argv_strings)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, VUELO_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " VUELO_PROGRAM);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run_result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", "", ""};
+    const auto out = read_file(out_path), err = read_file(err_path);
+    result.out.assign(out.begin(), out.end());
+    result.err.assign(err.begin(), err.end());
+    return result;
+}
+
+run_result run_vuelo(const std::string &data_dir, const std::vector<std::string> &args) {
+    const auto dump = make_temp_dir();
+    std::vector<std::string> all{"--headless", "--data", data_dir, "--dump-dir", dump};
+    all.insert(all.end(), args.begin(), args.end());
+    auto result = run_program(all);
+    result.dump = dump;
+    return result;
+}
+
+namespace {
+std::string dump_name(const run_result &run, long frame, const char *extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06ld.%s", frame, extension);
+    return run.dump + name;
+}
+} // namespace
+
+bool frame_dumped(const run_result &run, long frame) {
+    return file_exists(dump_name(run, frame, "png"));
+}
+
+dumped_frame read_dump(const run_result &run, long frame) {
+    dumped_frame f{read_file(dump_name(run, frame, "vga")),
+                   read_file(dump_name(run, frame, "dac"))};
+    if (f.pixels.size() != 64000 || f.dac.size() != 768)
+        throw std::runtime_error("frame " + std::to_string(frame) + " was not dumped whole");
+    return f;
+}
+
+bytes dac_of(const bytes &palette, int divisor) {
+    bytes dac(768);
+    for (int i = 0; i < 768; ++i)
+        dac[i] = static_cast<std::uint8_t>((palette[i] / divisor) & 63);
+    return dac;
+}
+
+std::string test_name(const std::string &description) {
+    std::string name = description;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}

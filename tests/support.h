@@ -1,0 +1,47 @@
+// Fixture data sets in temporary directories, and runs of the real program on them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+using bytes = std::vector<std::uint8_t>;
+
+std::string make_temp_dir();
+void write_file(const std::string &path, const bytes &content);
+bytes read_file(const std::string &path);
+bool file_exists(const std::string &path);
+
+// The eight data files, small and recognisable: each palette file and map distinct, flat maps.
+// Entries of `changes` replace a file's content; an empty name removes the file.
+std::map<std::string, bytes> fixture_files();
+std::string make_data_dir(const std::map<std::string, bytes> &changes = {},
+                          const std::vector<std::string> &missing = {});
+
+struct run_result {
+    int status;       // exit status, or -1 when the program did not exit normally
+    std::string out;  // standard output, byte for byte
+    std::string err;  // standard error
+    std::string dump; // the dump directory given to the program
+};
+
+// Runs vuelo --headless --data DIR --dump-dir (fresh directory) with the extra arguments.
+run_result run_vuelo(const std::string &data_dir, const std::vector<std::string> &args);
+// Runs vuelo with exactly these arguments.
+run_result run_program(const std::vector<std::string> &args);
+
+// A dumped frame: the 64,000 bytes of video memory and the 768-byte DAC.
+struct dumped_frame {
+    bytes pixels;
+    bytes dac;
+    std::uint8_t at(int x, int y) const { return pixels.at(y * 320 + x); }
+};
+dumped_frame read_dump(const run_result &run, long frame);
+bool frame_dumped(const run_result &run, long frame);
+
+// A test-name form of a description: letters and digits, the rest as underscores.
+std::string test_name(const std::string &description);
+
+// The DAC that a palette file gives when uploaded with this divisor.
+bytes dac_of(const bytes &palette, int divisor);
