@@ -1,0 +1,19 @@
+// A 5 x 7 pixel font of capitals, digits and a little punctuation, for the picture's lettering.
+#pragma once
+
+#include <functional>
+#include <string>
+
+constexpr int glyph_width = 5;
+constexpr int glyph_height = 7;
+
+// Whether pixel (x, y) of the glyph of `c` is set; lower case draws as upper case, and characters
+// the font lacks draw as blanks.
+bool glyph_pixel(char c, int x, int y);
+
+// Width in pixels of `text` drawn at `scale` with one scaled pixel between glyphs.
+int text_width(const std::string &text, int scale);
+
+// Calls plot(x, y) for every pixel of `text` with its top left corner at (left, top).
+void draw_text(const std::string &text, int left, int top, int scale,
+               const std::function<void(int, int)> &plot);

@@ -1,0 +1,31 @@
+// The eight data files of the demo, made in memory before any of them is written.
+#pragma once
+
+#include "colour.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct data_set {
+    palette_file dac, p2, p4, p5;
+    std::vector<std::uint8_t> alturas, colores_dat, colores_raw, sin_raw;
+};
+
+struct data_options {
+    std::uint64_t seed = 1;
+    std::optional<std::string> heightmap; // PNG to use instead of the generated landscape
+    std::optional<std::string> picture;   // PNG to use instead of the generated picture
+};
+
+// Throws image_error when an imported image cannot be read.
+data_set make_data_set(const data_options &options);
+
+// File names and contents, in the order they are written.
+struct named_file {
+    std::string name;
+    const std::uint8_t *data;
+    std::size_t size;
+};
+std::vector<named_file> files_of(const data_set &set);

@@ -1,0 +1,55 @@
+// vuelo-data: makes the eight data files of the demo, from nothing or from the user's images.
+#include "data_set.h"
+#include "png_image.h"
+#include "write_files.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const std::string &message) {
+    std::fprintf(stderr, "vuelo-data: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    CLI::App app{"vuelo-data: makes the eight data files that vuelo reads (palettes, height and "
+                 "colour maps, the wave picture).",
+                 "vuelo-data"};
+    std::string out_dir;
+    data_options options;
+    std::string heightmap, picture_path;
+    app.add_option("OUTDIR", out_dir, "Directory to write the files into (made if missing)")
+        ->required();
+    app.add_option("--seed", options.seed, "Landscape seed; the same seed gives the same files")
+        ->capture_default_str();
+    app.add_option("--heightmap", heightmap,
+                   "Grey PNG of any size to use as the landscape, one tile of it");
+    app.add_option("--picture", picture_path,
+                   "PNG of any size to use as the wave picture (fitted to 200 x 150)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError &error) {
+        return fail(error.what());
+    }
+    if (app.count("--heightmap"))
+        options.heightmap = heightmap;
+    if (app.count("--picture"))
+        options.picture = picture_path;
+
+    try {
+        write_data_set(make_data_set(options), out_dir);
+    } catch (const image_error &error) {
+        return fail(error.what());
+    } catch (const write_error &error) {
+        return fail(error.what());
+    }
+    return 0;
+}

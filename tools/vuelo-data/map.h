@@ -1,0 +1,21 @@
+// The 256 x 256 map tile shared by the height map and the colour maps.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr int map_size = 256;
+constexpr int map_cells = map_size * map_size;
+
+inline int map_index(int x, int z) {
+    return (z & (map_size - 1)) * map_size + (x & (map_size - 1));
+}
+
+// Water lies at this height: the generated map is flat there, the colour maps show water wherever
+// the ground is at or below it.
+constexpr int sea_level = 28;
+
+struct landscape {
+    std::vector<std::uint8_t> heights; // the height map as written, cell (x, z) at map_index
+    std::vector<double> ground;        // the ground before the sea filled the hollows
+};

@@ -1,0 +1,19 @@
+// The picture of the wave scene: 200 x 150 palette indices, top row first, and its palette.
+#pragma once
+
+#include "colour.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr int picture_width = 200;
+constexpr int picture_height = 150;
+
+struct picture {
+    std::vector<std::uint8_t> pixels; // picture_width x picture_height
+    palette_file palette;             // 8-bit components; entry 0 is the screen around it
+};
+
+// A synthwave scene made to show the ripple: a title, a striped sun over a skyline, a
+// perspective grid whose lines become waves, and a border whose sides swing.
+picture make_default_picture();
