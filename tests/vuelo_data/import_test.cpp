@@ -1,0 +1,93 @@
+// Imported images: a height map resampled to the wrapping tile, a picture fitted and quantised.
+#include "data_set.h"
+#include "map.h"
+#include "picture.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(import, heightmap_of_another_size_is_stretched_over_the_tile) {
+    // 100 x 50: left half 40, right half 200; the lower half 20 higher.
+    const std::string path = make_temp_dir() + "/height.png";
+    write_png(path, 100, 50, [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>((x < 50 ? 40 : 200) + (y < 25 ? 0 : 20));
+        return rgb8{v, v, v};
+    });
+    data_options options;
+    options.heightmap = path;
+    const data_set set = make_data_set(options);
+
+    // Away from the steps (and from the edges, which blend with the opposite side).
+    const struct {
+        int x0, x1, z0, z1, height;
+    } regions[] = {{8, 118, 8, 118, 40},
+                   {138, 248, 8, 118, 200},
+                   {8, 118, 138, 248, 60},
+                   {138, 248, 138, 248, 220}};
+    for (const auto &r : regions)
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x)
+                ASSERT_EQ(set.alturas[map_index(x, z)], r.height) << x << "," << z;
+    // The step between the halves is resampled, not cut: a value between the two appears.
+    const int step = set.alturas[map_index(128, 60)];
+    EXPECT_GT(step, 40);
+    EXPECT_LT(step, 200);
+    // The colour maps follow the imported heights: the low half is not snow, the high half is.
+    EXPECT_NE(set.colores_dat[map_index(60, 60)], set.colores_dat[map_index(190, 190)]);
+}
+
+struct picture_case {
+    const char *name;
+    int width, height;
+    int left, right; // columns of the 200-wide picture that the image covers
+};
+
+void PrintTo(const picture_case &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class picture_import : public testing::TestWithParam<picture_case> {};
+
+TEST_P(picture_import, keeps_the_colours_and_fits_the_frame) {
+    const picture_case &c = GetParam();
+    const std::string path = make_temp_dir() + "/picture.png";
+    const rgb8 quadrant[4] = {{220, 30, 30}, {30, 200, 60}, {40, 60, 230}, {250, 230, 40}};
+    write_png(path, c.width, c.height,
+              [&](int x, int y) { return quadrant[(x >= c.width / 2) + 2 * (y >= c.height / 2)]; });
+    data_options options;
+    options.picture = path;
+    const data_set set = make_data_set(options);
+    ASSERT_EQ(set.sin_raw.size(), std::size_t(picture_width * picture_height));
+    EXPECT_EQ(set.p5[0] + set.p5[1] + set.p5[2], 0) << "entry 0 is the black around the picture";
+
+    const int mid_x = (c.left + c.right) / 2, mid_y = picture_height / 2;
+    for (int y = 0; y < picture_height; ++y)
+        for (int x = 0; x < picture_width; ++x) {
+            const int i = set.sin_raw[y * picture_width + x];
+            const int r = set.p5[i * 3], g = set.p5[i * 3 + 1], b = set.p5[i * 3 + 2];
+            if (x < c.left || x > c.right) {
+                ASSERT_EQ(r + g + b, 0) << "letterbox at " << x << "," << y;
+                continue;
+            }
+            // Skip the resampled seams between quadrants.
+            if (std::abs(x - mid_x) < 3 || std::abs(y - mid_y) < 3 || x < c.left + 2 ||
+                x > c.right - 2)
+                continue;
+            const rgb8 want = quadrant[(x > mid_x) + 2 * (y > mid_y)];
+            ASSERT_NEAR(r, want.r, 3) << x << "," << y;
+            ASSERT_NEAR(g, want.g, 3) << x << "," << y;
+            ASSERT_NEAR(b, want.b, 3) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(sizes, picture_import,
+                         testing::Values(picture_case{"same_shape_smaller", 40, 30, 0, 199},
+                                         picture_case{"narrow_letterboxed", 100, 150, 50, 149},
+                                         picture_case{"larger_shrunk", 400, 300, 0, 199}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
