@@ -18,8 +18,6 @@ const direction sun = [] {
     return direction{x / length, y / length, z / length};
 }();
 
-constexpr double ambient = 0.3;
-
 double height(const landscape &land, int x, int z) {
     return land.heights[map_index(x, z)];
 }
@@ -60,7 +58,10 @@ double light_at(const landscape &land, int x, int z, const slope &s) {
     const double length = std::sqrt(s.dx * s.dx + 1.0 + s.dz * s.dz);
     double facing = (-s.dx * sun.x + sun.y - s.dz * sun.z) / length;
     facing = facing < 0.0 ? 0.0 : facing;
-    return ambient + (1.0 - ambient) * facing * sunlight(land, x, z);
+    // Light from the sky reaches flat ground more than steep walls, which keeps the relief
+    // readable inside the shadows.
+    const double sky = 0.12 + 0.22 / length;
+    return sky + (1.0 - sky) * facing * sunlight(land, x, z);
 }
 
 // Material by height, with the boundaries roughened so bands do not follow the contour lines
@@ -71,10 +72,10 @@ material material_at(double ground, double h, double steepness, double roughness
     const double hn = h + roughness * 4.0;
     if (hn < sea_level + 6.0)
         return sand;
-    if (hn < 105.0)
-        return steepness > 1.8 ? rock : grass;
+    if (hn < 120.0)
+        return steepness > 2.2 ? rock : grass;
     if (hn < 150.0)
-        return steepness > 0.9 || hn > 135.0 ? rock : grass;
+        return steepness > 1.0 || hn > 140.0 ? rock : grass;
     return steepness > 4.5 ? rock : snow;
 }
 

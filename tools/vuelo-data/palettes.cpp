@@ -9,12 +9,14 @@ constexpr rgb day_sky{112, 164, 228};
 constexpr rgb haze{150, 188, 230};
 
 // Mode 3 is a dusk: the sky deep blue, ground glowing warmer and brighter the nearer and higher
-// it is, so that distance sinks into the sky.
-constexpr std::array<ramp_stop, 6> dusk = {{{0.0, {22, 26, 68}},
-                                            {0.16, {52, 40, 100}},
-                                            {0.4, {128, 62, 112}},
-                                            {0.62, {210, 106, 86}},
-                                            {0.82, {246, 178, 112}},
+// it is. The ramp stays close to the sky over its first entries, where only distant ground lands,
+// so that distance sinks into the sky.
+constexpr std::array<ramp_stop, 7> dusk = {{{0.0, {22, 26, 68}},
+                                            {0.12, {32, 32, 80}},
+                                            {0.27, {64, 44, 106}},
+                                            {0.46, {132, 64, 112}},
+                                            {0.65, {212, 108, 86}},
+                                            {0.84, {246, 180, 112}},
                                             {1.0, {255, 240, 208}}}};
 
 // The entries of colour-map bytes 1 ... last, each a material at a light level.
