@@ -16,8 +16,7 @@ periodic_noise make_periodic_noise(int period, std::uint64_t seed);
 // Result roughly within -0.7 ... 0.7.
 double sample(const periodic_noise &noise, double u, double v);
 
-// Sum of octaves, each of twice the lattice density and `gain` times the amplitude of the one
-// before. x and z in map cells of a tile of `tile` cells.
+// Octaves, each of twice the lattice density and `gain` times the amplitude of the one before.
 struct fractal_noise {
     std::vector<periodic_noise> octaves;
     double gain;
@@ -25,6 +24,7 @@ struct fractal_noise {
 
 fractal_noise make_fractal_noise(int first_period, int octave_count, double gain,
                                  std::uint64_t seed);
+// Sum of the octaves at (x, z), in map cells of a tile `tile` cells across.
 double fractal(const fractal_noise &noise, double x, double z, int tile);
 // Ridged variant: sharp crests where the noise crosses zero, each octave weighted by the crests
 // of the one before so that detail gathers on the ridges.

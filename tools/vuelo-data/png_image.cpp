@@ -2,18 +2,45 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// libpng's own report for a file that is not a PNG at all is only "Read Error"; the signature
+// check gives the user the real reason.
+void check_signature(const std::string &path) {
+    std::FILE *in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        throw image_error("cannot read '" + path + "': " + std::strerror(errno));
+    png_byte signature[8] = {};
+    const std::size_t got = std::fread(signature, 1, sizeof signature, in);
+    std::fclose(in);
+    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
+        throw image_error("cannot read '" + path + "': not a PNG image");
+}
+
+std::string reason_of(const png_image &png) {
+    const std::string message = png.message;
+    return message == "Read Error" ? "the PNG data is damaged or cut short" : message;
+}
+
+} // namespace
+
 rgba_image read_png(const std::string &path) {
+    check_signature(path);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str()))
-        throw image_error("cannot read '" + path + "': " + png.message);
+        throw image_error("cannot read '" + path + "': " + reason_of(png));
     png.format = PNG_FORMAT_RGBA;
     rgba_image image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.pixels.resize(PNG_IMAGE_SIZE(png));
     if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        const std::string reason = png.message;
+        const std::string reason = reason_of(png);
         png_image_free(&png);
         throw image_error("cannot read '" + path + "': " + reason);
     }
