@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,13 +39,13 @@ void prepare_dump_dir(const std::string &dir) {
 
 pc_options parse_options(int argc, char **argv) {
     pc_options options;
-    std::string keys, frames, dumps;
+    std::string keys, frames, dumps, fps = "70";
 
     CLI::App app{"vuelo: a terrain flight and a waving picture, as they ran in VGA mode 13h.\n"
                  "Reads its eight data files from the current directory (or --data DIR).",
                  "vuelo"};
     app.add_flag("--headless", options.headless,
-                 "No window: frames stay in memory and time is virtual");
+                 "No window: frames stay in memory and time is virtual (default: a window)");
     app.add_option("--data", options.data_dir,
                    "Directory holding the eight data files (default: the current directory)");
     app.add_option("--keys", keys,
@@ -58,6 +59,23 @@ pc_options parse_options(int argc, char **argv) {
         ->capture_default_str();
     app.add_flag("--dump-raw", options.dump_raw,
                  "Also save frame-NNNNNN.vga (64,000 bytes) and frame-NNNNNN.dac (768 bytes)");
+    app.add_option("--scale", options.scale, "Window size as a multiple of 320 x 200")
+        ->check(CLI::Range(1, 16))
+        ->capture_default_str();
+    app.add_flag(
+        "--no-aspect", [&](std::int64_t) { options.aspect = false; },
+        "Square pixels (default: 4:3, each pixel 1.2 times as tall as wide)");
+    app.add_flag("--fullscreen", options.fullscreen,
+                 "Start in full screen (default: a window; Alt+Enter toggles)");
+    app.add_option("--fps", fps,
+                   "Frames a second: N, 0 for as fast as possible, or vsync for one frame per "
+                   "display refresh; with --headless it only sets the timing of --record")
+        ->capture_default_str();
+    app.add_option("--record", options.record,
+                   "Write the run as an animated GIF (default: no recording)");
+    app.add_flag("--timedemo", options.timedemo,
+                 "At the end, print frames, seconds and frames a second of each scene; runs "
+                 "as fast as possible unless --fps is given");
 
     try {
         app.parse(argc, argv);
@@ -70,12 +88,28 @@ pc_options parse_options(int argc, char **argv) {
 
     if (app.count("--keys"))
         check(parse_key_script(keys, options.keys));
-    std::stable_sort(options.keys.begin(), options.keys.end(),
-                     [](const scripted_key &a, const scripted_key &b) { return a.frame < b.frame; });
+    std::stable_sort(
+        options.keys.begin(), options.keys.end(),
+        [](const scripted_key &a, const scripted_key &b) { return a.frame < b.frame; });
     if (app.count("--frames"))
         check(parse_frame_number(frames, 1, options.frames));
     if (app.count("--dump-frames"))
         check(parse_frame_list(dumps, options.dumps));
+    if (fps == "vsync") {
+        options.vsync = true;
+        options.fps = 0;
+    } else {
+        long rate = 0;
+        if (!parse_frame_number(fps, 0, rate).empty() || rate > 1000)
+            bad_option("--fps takes 0 to 1000 frames a second or vsync, not '" + fps + "'");
+        options.fps = static_cast<int>(rate);
+    }
+    if (options.timedemo && !app.count("--fps"))
+        options.fps = 0;
+
+    options.start_dir = fs::current_path().string();
+    if (!options.record.empty())
+        options.record = fs::absolute(options.record).lexically_normal().string();
 
     options.dump_dir = fs::absolute(options.dump_dir).lexically_normal().string();
     if (!options.dumps.empty())

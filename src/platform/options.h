@@ -7,13 +7,21 @@
 #include <vector>
 
 struct pc_options {
-    bool headless = true;
+    bool headless = false;
     std::string data_dir;
+    std::string start_dir;          // where the program was started; screenshots go there
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
     std::vector<frame_range> dumps;
     std::string dump_dir = ".";
     bool dump_raw = false;
+    int scale = 3;
+    bool aspect = true; // show mode 13h pixels 1.2 times as tall as wide, as a 4:3 monitor did
+    bool fullscreen = false;
+    int fps = 70;       // 0: as fast as possible
+    bool vsync = false; // one frame per display refresh instead of fps
+    std::string record; // GIF to write, empty for none
+    bool timedemo = false;
 };
 
 // Parses and checks the options, with paths made absolute from the starting directory. A bad

@@ -1,10 +1,14 @@
 #include "pc.h"
 
+#include "gif_recorder.h"
 #include "host.h"
+#include "interrupts.h"
 #include "machine.h"
 #include "options.h"
 #include "output_file.h"
+#include "timedemo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +20,7 @@ namespace {
 
 pc_options options;
 std::size_t next_scripted_key;
+std::chrono::steady_clock::time_point powered_on;
 
 void type_scripted_keys(long frame) {
     while (next_scripted_key < options.keys.size() &&
@@ -34,13 +39,33 @@ void save_frame(long frame) {
     }
 }
 
+// When a frame is shown: in the window, as it happens; headless, on the schedule of --fps (70
+// a second unless a rate is given), however fast the frames are computed.
+long long frame_time_us(long frame) {
+    if (!options.headless)
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now() - powered_on)
+            .count();
+    const int fps = options.fps > 0 ? options.fps : 70;
+    return (frame - 1) * 1000000LL / fps;
+}
+
 } // namespace
 
 void pc_power_on(int argc, char **argv) {
     options = parse_options(argc, argv);
+    powered_on = std::chrono::steady_clock::now();
+    catch_interrupts();
+    if (options.headless)
+        headless_power_on(options);
+    else
+        sdl_power_on(options);
+    if (!options.record.empty())
+        gif_start(options.record);
+    if (options.timedemo)
+        timedemo_start();
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n",
-                     options.data_dir.c_str());
+        std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -52,9 +77,14 @@ void pc_clear_text_screen() {
         std::fputs("\033[H\033[2J", stdout);
 }
 
-void pc_write_console(const char *text) { std::fputs(text, stdout); }
+void pc_write_console(const char *text) {
+    std::fputs(text, stdout);
+    if (!options.headless)
+        sdl_console(text);
+}
 
 bool pc_key_waiting() {
+    end_if_interrupted();
     if (!machine.keyboard.empty() && machine.keyboard.front() == 0x03)
         std::exit(0);
     return !machine.keyboard.empty();
@@ -62,17 +92,24 @@ bool pc_key_waiting() {
 
 std::uint8_t pc_read_key() {
     if (machine.keyboard.empty())
-        return headless_wait_key();
+        return options.headless ? headless_wait_key() : sdl_wait_key();
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;
 }
 
-void pc_delay(unsigned) {}
+void pc_delay(unsigned milliseconds) {
+    if (!options.headless)
+        sdl_delay(milliseconds);
+}
 
 void pc_set_video_mode(std::uint16_t mode) {
-    if ((mode & 0xFF) == 0x13)
-        std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+    if ((mode & 0xFF) != 0x13)
+        return;
+    std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+    timedemo_scene_begins();
+    if (!options.headless)
+        sdl_mode_set();
 }
 
 void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
@@ -82,13 +119,22 @@ void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t gree
     machine.dac[index][2] = blue & 63;
 }
 
-std::uint8_t *pc_video_memory() { return machine.video_memory; }
+std::uint8_t *pc_video_memory() {
+    return machine.video_memory;
+}
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
     if (frame_listed(options.dumps, frame))
         save_frame(frame);
-    headless_frame_shown();
+    if (options.headless)
+        headless_frame_shown(frame);
+    else
+        sdl_frame_shown();
+    if (!options.record.empty())
+        gif_frame(frame_time_us(frame), machine.video_memory, machine.dac);
+    timedemo_frame();
+    end_if_interrupted();
     type_scripted_keys(frame);
     if (frame == options.frames)
         std::exit(0);

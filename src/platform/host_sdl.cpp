@@ -1,0 +1,302 @@
+#include "host.h"
+
+#include "interrupts.h"
+#include "keyboard_cp437.h"
+#include "machine.h"
+#include "output_file.h"
+#include "pacing.h"
+#include "terminal_key.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Keyboards without · or ¿ still reach every mode through F1-F3, so the title says how.
+const char *const usual_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading modes  |  F12: "
+                                "screenshot  |  Alt+Enter: full screen";
+
+pc_options settings;
+SDL_Window *window;
+SDL_Renderer *renderer;
+SDL_Texture *texture;
+std::string console_text; // printed since the window opened and not yet acknowledged
+
+[[noreturn]] void no_window(const char *why) {
+    std::fprintf(stderr,
+                 "vuelo: cannot open a window (%s); run it with --headless, or record it with "
+                 "--headless --record vuelo.gif\n",
+                 why);
+    std::exit(2);
+}
+
+void draw() {
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][0]) << 16 |
+                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][2]);
+    void *pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return;
+    for (int y = 0; y < screen_height; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(static_cast<char *>(pixels) + y * pitch);
+        for (int x = 0; x < screen_width; ++x)
+            row[x] = colours[machine.video_memory[y * screen_width + x]];
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+}
+
+void open_window() {
+    const int height = settings.aspect ? 240 : screen_height;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = SDL_CreateWindow(usual_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              screen_width * settings.scale, height * settings.scale,
+                              SDL_WINDOW_RESIZABLE |
+                                  (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!window)
+        no_window(SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!renderer)
+        no_window(SDL_GetError());
+    // The logical size keeps the picture's proportions in any window, with black borders.
+    SDL_RenderSetLogicalSize(renderer, screen_width, height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                screen_width, screen_height);
+    if (!texture)
+        no_window(SDL_GetError());
+    SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_StartTextInput();
+    pace_start(settings.fps);
+}
+
+void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    draw();
+}
+
+// Screenshots go where the program was started, not into the data directory it works in.
+void save_screenshot() {
+    for (int number = 1;; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
+        const std::string path = settings.start_dir + name;
+        if (access(path.c_str(), F_OK) != 0) {
+            write_indexed_png(path, machine.video_memory, machine.dac);
+            std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
+            return;
+        }
+    }
+}
+
+void type(std::uint8_t byte) {
+    machine.keyboard.push_back(byte);
+}
+
+// The PC scan code of a key that DOS reads as 0 and then this code; 0 for other keys.
+std::uint8_t extended_scan_code(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_UP:
+        return 0x48;
+    case SDLK_DOWN:
+        return 0x50;
+    case SDLK_LEFT:
+        return 0x4B;
+    case SDLK_RIGHT:
+        return 0x4D;
+    case SDLK_HOME:
+        return 0x47;
+    case SDLK_END:
+        return 0x4F;
+    case SDLK_PAGEUP:
+        return 0x49;
+    case SDLK_PAGEDOWN:
+        return 0x51;
+    case SDLK_INSERT:
+        return 0x52;
+    case SDLK_DELETE:
+        return 0x53;
+    case SDLK_F4:
+        return 0x3E;
+    case SDLK_F5:
+        return 0x3F;
+    case SDLK_F6:
+        return 0x40;
+    case SDLK_F7:
+        return 0x41;
+    case SDLK_F8:
+        return 0x42;
+    case SDLK_F9:
+        return 0x43;
+    case SDLK_F10:
+        return 0x44;
+    case SDLK_F11:
+        return 0x85;
+    default:
+        return 0;
+    }
+}
+
+// Characters arrive as text input; this handles the keys that type no character.
+void key_down(const SDL_KeyboardEvent &event) {
+    const SDL_Keycode key = event.keysym.sym;
+    const bool alt = event.keysym.mod & KMOD_ALT, ctrl = event.keysym.mod & KMOD_CTRL;
+    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        if (!event.repeat)
+            toggle_fullscreen();
+        return;
+    }
+    // Ctrl-C and Ctrl-Break reach the program as 03h, which the next keyboard test acts on.
+    if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) {
+        type(0x03);
+        return;
+    }
+    switch (key) {
+    case SDLK_F12:
+        if (!event.repeat)
+            save_screenshot();
+        return;
+    case SDLK_F1:
+        type(0xFA);
+        return;
+    case SDLK_F2:
+        type(0x26);
+        return;
+    case SDLK_F3:
+        type(0xA8);
+        return;
+    case SDLK_ESCAPE:
+        type(0x1B);
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        type(0x0D);
+        return;
+    case SDLK_BACKSPACE:
+        type(0x08);
+        return;
+    case SDLK_TAB:
+        type(0x09);
+        return;
+    default:
+        break;
+    }
+    if (const std::uint8_t scan = extended_scan_code(key)) {
+        type(0);
+        type(scan);
+    }
+}
+
+// Handles what has happened, first waiting up to `wait_ms` for something to happen.
+void take_events(int wait_ms) {
+    SDL_Event event;
+    bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) : SDL_PollEvent(&event);
+    for (; got; got = SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            std::exit(0);
+        case SDL_KEYDOWN:
+            key_down(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
+                type(byte);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                draw();
+            break;
+        default:
+            break;
+        }
+    }
+    end_if_interrupted();
+}
+
+std::string one_line(std::string text) {
+    for (char &c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const auto end = text.find_last_not_of(' ');
+    return text.substr(0, end == std::string::npos ? 0 : end + 1);
+}
+
+bool set(const char *variable) {
+    const char *value = std::getenv(variable);
+    return value && *value;
+}
+
+// The display the session names, unless SDL_VIDEODRIVER says otherwise. Left to itself, SDL
+// would fall back to a driver that draws nowhere, and run unseen.
+void choose_video_driver() {
+    if (set("SDL_VIDEODRIVER"))
+        return;
+    if (set("DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else
+        no_window("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+}
+
+} // namespace
+
+void sdl_power_on(const pc_options &options) {
+    settings = options;
+    // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    choose_video_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        no_window(SDL_GetError());
+    std::atexit(SDL_Quit);
+}
+
+void sdl_mode_set() {
+    if (!window)
+        open_window();
+    draw();
+}
+
+void sdl_console(const char *text) {
+    if (window)
+        console_text += text;
+}
+
+void sdl_frame_shown() {
+    draw();
+    pace_frame();
+    take_events(0);
+}
+
+std::uint8_t sdl_wait_key() {
+    if (!window)
+        return read_terminal_key();
+    if (!console_text.empty())
+        SDL_SetWindowTitle(window,
+                           ("vuelo: " + one_line(console_text) + "  (press a key)").c_str());
+    draw();
+    while (machine.keyboard.empty())
+        take_events(100);
+    console_text.clear();
+    SDL_SetWindowTitle(window, usual_title);
+    const std::uint8_t key = machine.keyboard.front();
+    machine.keyboard.pop_front();
+    return key;
+}
+
+void sdl_delay(unsigned milliseconds) {
+    const Uint64 until = SDL_GetTicks64() + milliseconds;
+    for (Uint64 now; (now = SDL_GetTicks64()) < until;)
+        take_events(static_cast<int>(until - now));
+}

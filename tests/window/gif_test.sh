@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Records 200 headless frames as a GIF and reads it back with ImageMagick: the frames a browser
+# would show, their delays, and their pixels and colours against the frames dumped as PNGs.
+# Usage: gif_test.sh VUELO
+set -uo pipefail
+vuelo=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/make_fixture.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+make_fixture "$work/data"
+# Esc at frame 150 takes the run into the wave scene, so the recording holds both palettes.
+for fps in 70 50; do
+    rm -rf "$work/dump" "$work/run.gif"
+    "$vuelo" --headless --data "$work/data" --frames 200 --keys esc@150 --fps $fps \
+        --record "$work/run.gif" --dump-frames 1-200 --dump-dir "$work/dump" 2>"$work/err" \
+        || { fail "--fps $fps: run failed: $(cat "$work/err")"; continue; }
+    [ -s "$work/err" ] && fail "--fps $fps: stderr is not a terminal, yet got: $(cat "$work/err")"
+    # Delays under 2/100 s are stretched by browsers, so at 70 fps every second frame is kept;
+    # at 50 fps every frame lasts 2/100 s and is kept.
+    step=$(( fps > 50 ? 2 : 1 ))
+    delays=($(identify -format '%T ' "$work/run.gif"))
+    frames=${#delays[@]}
+    [ "$frames" -eq $(( 200 / step )) ] || fail "--fps $fps: $frames frames, expected $(( 200 / step ))"
+    total=0
+    for d in "${delays[@]}"; do
+        [ "$d" -ge 2 ] || fail "--fps $fps: a delay of $d/100 s"
+        total=$((total + d))
+    done
+    # The delays add up to the run's time at this rate, to within the last frame's rounding.
+    expected=$(( 200 * 100 / fps ))
+    [ $(( total - expected )) -ge -3 ] && [ $(( total - expected )) -le 3 ] \
+        || fail "--fps $fps: delays add up to $total/100 s, expected about $expected"
+    convert "$work/run.gif" -coalesce "png24:$work/gif-%03d.png"
+    differing=0
+    for ((j = 0; j < frames; j++)); do
+        png=$(printf '%s/dump/frame-%06d.png' "$work" $(( 1 + j * step )))
+        d=$(compare -metric AE "$(printf '%s/gif-%03d.png' "$work" $j)" "$png" null: 2>&1)
+        [ "$d" = 0 ] || differing=$((differing + 1))
+    done
+    [ $differing -eq 0 ] || fail "--fps $fps: $differing GIF frames differ from the dumped frames"
+    [ $failures -eq 0 ] && echo "ok: --fps $fps: $frames frames, $total/100 s, all exact"
+done
+exit $((failures > 0))

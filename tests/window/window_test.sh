@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Runs vuelo in a window on a private X server, types at it as a person would and reads the
+# window back: its size, its picture against the headless frames of the same data set, the mode
+# keys, Esc to the second scene, a key to end, F12 screenshots and closing the window.
+# Usage: window_test.sh VUELO CLOSE_WINDOW
+set -uo pipefail
+vuelo=$(realpath "$1") close_window=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/make_fixture.sh"
+
+work=$(mktemp -d)
+xvfb_pid= vuelo_pid=
+cleanup() {
+    [ -n "$vuelo_pid" ] && kill "$vuelo_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+start_x_server() {
+    for n in $(seq 90 160); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    echo "cannot start Xvfb"
+    exit 1
+}
+
+# The window's picture brought back to 320 x 200: every window pixel sampled at the middle of
+# the block that one screen pixel covers.
+capture() {
+    xwd -silent -id "$window" | convert xwd:- -sample 320x200\! "png24:$1"
+}
+
+# The frame of reference directory $2, from frame $3 on, that picture $1 matches best, and how
+# many pixels differ. The window shows the frames in order, so each search starts from the frame
+# found last.
+best_match() {
+    local best=64000 best_frame=0 frame f d
+    for ((frame = $3; frame < $3 + 60; frame++)); do
+        f=$(printf '%s/frame-%06d.png' "$2" $frame)
+        [ -f "$f" ] || break
+        d=$(compare -metric AE "$1" "$f" null: 2>&1 | awk '{ printf "%d", $1 }')
+        if [ "$d" -lt "$best" ]; then best=$d best_frame=$frame; fi
+    done
+    echo "$best_frame $best"
+}
+
+# Picture $2 must be one of the frames in $3 (allowing a few pixels where scaling rounds
+# differently); $1 says what is being checked.
+last_frame=1
+expect_frame() {
+    local match
+    match=$(best_match "$2" "$3" $last_frame)
+    if [ "${match#* }" -gt 64 ]; then
+        fail "$1: closest frame from $last_frame on, ${match% *}, differs in ${match#* } pixels"
+    else
+        echo "ok: $1 (frame ${match% *}, ${match#* } pixels differ)"
+        last_frame=${match% *}
+    fi
+}
+
+# Sets `status` to the exit status of the program, or "running" if it has not ended within $1
+# seconds.
+wait_exit() {
+    status=running
+    for _ in $(seq $(($1 * 20))); do
+        if ! kill -0 "$vuelo_pid" 2>/dev/null; then
+            wait "$vuelo_pid"
+            status=$?
+            break
+        fi
+        sleep 0.05
+    done
+    vuelo_pid=
+}
+
+open_window() {
+    (cd "$work/start" && exec "$vuelo" --data "$work/data" --fps 10 "$@" </dev/null \
+        >"$work/out" 2>"$work/err") &
+    vuelo_pid=$!
+    window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
+    [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
+    xdotool windowfocus --sync "$window"
+}
+
+make_fixture "$work/data"
+mkdir -p "$work/start"
+reference() { # directory, extra options: headless frames 1-300 of the same data set
+    "$vuelo" --headless --data "$work/data" --frames 300 --dump-frames 1-300 --dump-dir "$1" "${@:2}" \
+        >/dev/null || { echo "headless reference run failed"; exit 1; }
+}
+reference "$work/mode3"
+reference "$work/mode2" --keys amp@0
+reference "$work/mode1" --keys middot@0
+reference "$work/wave" --keys esc@0
+rm -f "$work/wave/frame-000001.png" # the one flight frame before the wave scene
+
+start_x_server
+
+# With no display the program says so in one line and how to run without one.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$vuelo" --data "$work/data" >/dev/null 2>"$work/nodisplay"
+status=$?
+[ $status -eq 2 ] || fail "no display: status $status, expected 2"
+[ "$(wc -l <"$work/nodisplay")" -eq 1 ] && grep -q -- --headless "$work/nodisplay" \
+    || fail "no display: message was: $(cat "$work/nodisplay")"
+
+open_window
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 960 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x$HEIGHT, expected 960x720"
+sleep 0.5
+capture "$work/start.png"
+expect_frame "window at start shows the flight in mode 3" "$work/start.png" "$work/mode3"
+
+# Each mode key, typed as a character or with its function key, switches the palette at once.
+# The Spanish layout has keys for · and ¿, as the keyboards this was made for did.
+setxkbmap -layout es
+for step in ampersand:mode2 F1:mode1 F3:mode3 F2:mode2 periodcentered:mode1 questiondown:mode3; do
+    key=${step%:*} mode=${step#*:}
+    xdotool key "$key"
+    sleep 0.4
+    capture "$work/$mode.png"
+    expect_frame "$key shows $mode" "$work/$mode.png" "$work/$mode"
+done
+
+# F12 saves the screen exactly, as an indexed PNG in the starting directory, never overwriting.
+xdotool key F12 F12
+sleep 0.3
+for shot in vuelo-0001.png vuelo-0002.png; do
+    [ -f "$work/start/$shot" ] || { fail "F12 did not save $shot"; continue; }
+    identify -format '%r %w %h\n' "$work/start/$shot" | grep -q 'PseudoClass.* 320 200' \
+        || fail "$shot is not a 320 x 200 indexed PNG"
+    match=$(best_match "$work/start/$shot" "$work/mode3" $last_frame)
+    [ "${match#* }" -eq 0 ] && echo "ok: F12 saved $shot, exactly frame ${match% *}" \
+        || fail "$shot is not exactly a frame: ${match% *} differs in ${match#* } pixels"
+done
+[ -e "$work/data/vuelo-0001.png" ] && fail "F12 saved into the data directory"
+
+xdotool key Escape
+sleep 1.2
+last_frame=2
+capture "$work/wave.png"
+expect_frame "Esc leads to the wave scene" "$work/wave.png" "$work/wave"
+
+xdotool key x
+wait_exit 5
+[ "$status" = 0 ] && echo "ok: a key in the wave scene ends the program with status 0" \
+    || fail "a key in the wave scene: status $status, expected 0"
+
+# Closing the window ends the program at once, in the middle of the flight.
+last_frame=1
+open_window
+sleep 0.5
+"$close_window" "$window"
+wait_exit 1
+[ "$status" = 0 ] && echo "ok: closing the window ends the program at once with status 0" \
+    || fail "closing the window: status $status within 1 s, expected 0"
+
+[ $failures -eq 0 ] && echo "all window checks passed"
+exit $((failures > 0))
