@@ -51,10 +51,10 @@ pc_options parse_options(int argc, char **argv) {
     app.add_option("--keys", keys,
                    "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, "
                    "amp, middot, iquest or one printable character; it is typed once frame "
-                   "FRAME has been shown (0: before the start)");
+                   "FRAME has been shown (0: before the start); default: none");
     app.add_option("--frames", frames, "End the run right after frame N (default: no limit)");
     app.add_option("--dump-frames", dumps,
-                   "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110");
+                   "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)");
     app.add_option("--dump-dir", options.dump_dir, "Directory for saved frames")
         ->capture_default_str();
     app.add_flag("--dump-raw", options.dump_raw,
@@ -70,9 +70,11 @@ pc_options parse_options(int argc, char **argv) {
     app.add_option("--fps", fps,
                    "Frames a second: N, 0 for as fast as possible, or vsync for one frame per "
                    "display refresh; with --headless it only sets the timing of --record")
+        ->type_name("N|vsync")
         ->capture_default_str();
     app.add_option("--record", options.record,
-                   "Write the run as an animated GIF (default: no recording)");
+                   "Write the run as an animated GIF (default: no recording)")
+        ->type_name("FILE.gif");
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
                  "as fast as possible unless --fps is given");

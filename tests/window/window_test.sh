@@ -40,9 +40,10 @@ start_x_server() {
 }
 
 # The window's picture brought back to 320 x 200: every window pixel sampled at the middle of
-# the block that one screen pixel covers.
+# the block that one screen pixel covers. $2, if given, is the part of the window the picture
+# fills (WxH+X+Y).
 capture() {
-    xwd -silent -id "$window" | convert xwd:- -sample 320x200\! "png24:$1"
+    xwd -silent -id "$window" | convert xwd:- ${2:+-crop "$2" +repage} -sample 320x200\! "png24:$1"
 }
 
 # The frame of reference directory $2, from frame $3 on, that picture $1 matches best, and how
@@ -149,6 +150,21 @@ for shot in vuelo-0001.png vuelo-0002.png; do
 done
 [ -e "$work/data/vuelo-0001.png" ] && fail "F12 saved into the data directory"
 
+# A wider window keeps the picture's proportions, with black borders left and right.
+xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 720
+eval "$(xdotool getwindowgeometry --shell "$window")"
+border=$(((WIDTH - 960) / 2))
+sleep 0.4
+capture "$work/wide.png" "960x720+$border+0"
+expect_frame "a ${WIDTH}x$HEIGHT window shows the whole picture in its middle" "$work/wide.png" \
+    "$work/mode3"
+borders=$(xwd -silent -id "$window" | convert xwd:- \( -clone 0 -crop "${border}x720+0+0" \) \
+    \( -clone 0 -crop "${border}x720+$((border + 960))+0" \) -delete 0 -append \
+    -format '%[fx:maxima]' info:)
+[ "$border" -ge 60 ] && [ "$borders" = 0 ] && echo "ok: the borders are black" \
+    || fail "borders of $border pixels, not all black"
+xdotool windowsize --sync "$window" 960 720
+
 xdotool key Escape
 sleep 1.2
 last_frame=2
@@ -168,6 +184,20 @@ sleep 0.5
 wait_exit 1
 [ "$status" = 0 ] && echo "ok: closing the window ends the program at once with status 0" \
     || fail "closing the window: status $status within 1 s, expected 0"
+
+# A message printed while the window is open shows in its title until a key answers it: here
+# the colour map of mode 2 is short, so & ends the program with status 1 after the key.
+head -c 100 "$work/data/colores.dat" >"$work/data/colores.raw"
+open_window
+xdotool key ampersand
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+[[ $title == *"no se pudo leer el archivo de colores"* ]] \
+    && echo "ok: the message shows in the window title" || fail "window title was: $title"
+xdotool key x
+wait_exit 2
+[ "$status" = 1 ] && echo "ok: a key after the message ends the program with status 1" \
+    || fail "a key after the message: status $status, expected 1"
 
 [ $failures -eq 0 ] && echo "all window checks passed"
 exit $((failures > 0))
