@@ -103,49 +103,26 @@ void type(std::uint8_t byte) {
     machine.keyboard.push_back(byte);
 }
 
-// The PC scan code of a key that DOS reads as 0 and then this code; 0 for other keys.
-std::uint8_t extended_scan_code(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_UP:
-        return 0x48;
-    case SDLK_DOWN:
-        return 0x50;
-    case SDLK_LEFT:
-        return 0x4B;
-    case SDLK_RIGHT:
-        return 0x4D;
-    case SDLK_HOME:
-        return 0x47;
-    case SDLK_END:
-        return 0x4F;
-    case SDLK_PAGEUP:
-        return 0x49;
-    case SDLK_PAGEDOWN:
-        return 0x51;
-    case SDLK_INSERT:
-        return 0x52;
-    case SDLK_DELETE:
-        return 0x53;
-    case SDLK_F4:
-        return 0x3E;
-    case SDLK_F5:
-        return 0x3F;
-    case SDLK_F6:
-        return 0x40;
-    case SDLK_F7:
-        return 0x41;
-    case SDLK_F8:
-        return 0x42;
-    case SDLK_F9:
-        return 0x43;
-    case SDLK_F10:
-        return 0x44;
-    case SDLK_F11:
-        return 0x85;
-    default:
-        return 0;
-    }
-}
+struct key_byte {
+    SDL_Keycode key;
+    std::uint8_t byte;
+};
+
+// Keys that type one byte without being a character. F1-F3 type the three mode keys, for
+// keyboards that have no · or ¿.
+const key_byte single_bytes[] = {
+    {SDLK_F1, 0xFA},     {SDLK_F2, 0x26},       {SDLK_F3, 0xA8},        {SDLK_ESCAPE, 0x1B},
+    {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D}, {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},
+};
+
+// Keys that DOS reads as 0 and then their PC scan code.
+const key_byte extended_keys[] = {
+    {SDLK_UP, 0x48},     {SDLK_DOWN, 0x50},   {SDLK_LEFT, 0x4B},   {SDLK_RIGHT, 0x4D},
+    {SDLK_HOME, 0x47},   {SDLK_END, 0x4F},    {SDLK_PAGEUP, 0x49}, {SDLK_PAGEDOWN, 0x51},
+    {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53}, {SDLK_F4, 0x3E},     {SDLK_F5, 0x3F},
+    {SDLK_F6, 0x40},     {SDLK_F7, 0x41},     {SDLK_F8, 0x42},     {SDLK_F9, 0x43},
+    {SDLK_F10, 0x44},    {SDLK_F11, 0x85},
+};
 
 // Characters arrive as text input; this handles the keys that type no character.
 void key_down(const SDL_KeyboardEvent &event) {
@@ -156,44 +133,24 @@ void key_down(const SDL_KeyboardEvent &event) {
             toggle_fullscreen();
         return;
     }
+    if (key == SDLK_F12) {
+        if (!event.repeat)
+            save_screenshot();
+        return;
+    }
     // Ctrl-C and Ctrl-Break reach the program as 03h, which the next keyboard test acts on.
     if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) {
         type(0x03);
         return;
     }
-    switch (key) {
-    case SDLK_F12:
-        if (!event.repeat)
-            save_screenshot();
-        return;
-    case SDLK_F1:
-        type(0xFA);
-        return;
-    case SDLK_F2:
-        type(0x26);
-        return;
-    case SDLK_F3:
-        type(0xA8);
-        return;
-    case SDLK_ESCAPE:
-        type(0x1B);
-        return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        type(0x0D);
-        return;
-    case SDLK_BACKSPACE:
-        type(0x08);
-        return;
-    case SDLK_TAB:
-        type(0x09);
-        return;
-    default:
-        break;
-    }
-    if (const std::uint8_t scan = extended_scan_code(key)) {
-        type(0);
-        type(scan);
+    for (const auto &single : single_bytes)
+        if (single.key == key)
+            type(single.byte);
+    for (const auto &extended : extended_keys) {
+        if (extended.key == key) {
+            type(0);
+            type(extended.byte);
+        }
     }
 }
 

@@ -176,14 +176,20 @@ wait_exit 5
 [ "$status" = 0 ] && echo "ok: a key in the wave scene ends the program with status 0" \
     || fail "a key in the wave scene: status $status, expected 0"
 
-# Closing the window ends the program at once, in the middle of the flight.
-last_frame=1
-open_window
-sleep 0.5
-"$close_window" "$window"
-wait_exit 1
-[ "$status" = 0 ] && echo "ok: closing the window ends the program at once with status 0" \
-    || fail "closing the window: status $status within 1 s, expected 0"
+# Ctrl-C, Ctrl-Break, closing the window and the terminal's signals end the program at once, in
+# the middle of the flight, with status 0.
+for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
+    open_window
+    sleep 0.5
+    case $way in
+    key*) xdotool key "${way#key }" ;;
+    close) "$close_window" "$window" ;;
+    signal*) kill -s "${way#signal }" "$vuelo_pid" ;;
+    esac
+    wait_exit 1
+    [ "$status" = 0 ] && echo "ok: $way ends the program at once with status 0" \
+        || fail "$way: status $status within 1 s, expected 0"
+done
 
 # A message printed while the window is open shows in its title until a key answers it: here
 # the colour map of mode 2 is short, so & ends the program with status 1 after the key.
