@@ -23,6 +23,7 @@ std::uint8_t pending_pixels[video_memory_size];
 std::uint8_t pending_dac[256][3];
 int last_delay_cs = 2;
 
+// Also called on the way out, from finish, where exit() must not be called again.
 [[noreturn]] void gif_failed(int error) {
     std::fprintf(stderr, "vuelo: cannot write GIF '%s': %s\n", file.path.c_str(),
                  GifErrorString(error));
@@ -69,14 +70,22 @@ long long centiseconds(long long time_us) {
     return (time_us + 5000) / 10000;
 }
 
-// The last frame has no successor to time it, so it is shown as long as the one before it.
+// The last frame has no successor to time it, so it is shown as long as the one before it. A
+// run that ended before its first frame leaves no file, as a GIF needs at least one image.
 void finish() {
     if (pending)
         put_pending(last_delay_cs);
     int error = 0;
     if (EGifCloseFile(gif, &error) != GIF_OK)
         gif_failed(error);
-    close_output_file(file);
+    if (pending) {
+        close_output_file(file);
+    } else {
+        std::fclose(file.stream);
+        std::remove(file.temporary.c_str());
+        std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
+                     file.path.c_str());
+    }
 }
 
 } // namespace

@@ -60,14 +60,14 @@ void pc_power_on(int argc, char **argv) {
         headless_power_on(options);
     else
         sdl_power_on(options);
-    if (!options.record.empty())
-        gif_start(options.record);
-    if (options.timedemo)
-        timedemo_start();
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
     }
+    if (!options.record.empty())
+        gif_start(options.record);
+    if (options.timedemo)
+        timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     type_scripted_keys(0);
 }

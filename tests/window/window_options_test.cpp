@@ -1,0 +1,44 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(window_options, bad_values_end_with_status_2_and_one_line) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--fps", "fast"}, {"--fps", "1001"}, {"--fps", "-1"},
+        {"--scale", "0"},  {"--scale", "17"}, {"--record"},
+    };
+    for (const auto &args : bad) {
+        const auto run = run_program(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(window_options, help_lists_each_with_its_default) {
+    const auto run = run_program({"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char *text :
+         {"--scale INT:INT in [1 - 16]=3", "--no-aspect", "--fullscreen", "--fps N|vsync=70",
+          "--record FILE.gif", "--timedemo", "(default: a window)"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// Headless, --fps only times the recording, and a run is never slowed down by it.
+TEST(window_options, headless_runs_are_not_paced) {
+    const auto data = make_data_dir();
+    const auto run = run_vuelo(data, {"--frames", "300", "--fps", "1", "--timedemo"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("scene 1: 300 frames"), std::string::npos) << run.out;
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find("frames, "), "frames, %lf", &seconds), 1);
+    EXPECT_LT(seconds, 30.0);
+}
+
+} // namespace
