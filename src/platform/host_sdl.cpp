@@ -55,6 +55,21 @@ void draw() {
     SDL_RenderPresent(renderer);
 }
 
+// Frames a second to pace at: --fps, or with vsync the display's refresh if the renderer cannot
+// wait for it itself.
+int pace_rate() {
+    if (!settings.vsync)
+        return settings.fps;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+        return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void open_window() {
     const int height = settings.aspect ? 240 : screen_height;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -75,7 +90,7 @@ void open_window() {
         no_window(SDL_GetError());
     SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
-    pace_start(settings.fps);
+    pace_start(pace_rate());
 }
 
 void toggle_fullscreen() {
