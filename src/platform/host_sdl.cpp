@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,9 @@ namespace {
 // Keyboards without · or ¿ still reach every mode through F1-F3, so the title says how.
 const char *const usual_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading modes  |  F12: "
                                 "screenshot  |  Alt+Enter: full screen";
+
+// The longest a wait goes without looking for SIGINT or SIGTERM.
+constexpr int signal_check_ms = 50;
 
 pc_options settings;
 SDL_Window *window;
@@ -259,7 +263,7 @@ std::uint8_t sdl_wait_key() {
                            ("vuelo: " + one_line(console_text) + "  (press a key)").c_str());
     draw();
     while (machine.keyboard.empty())
-        take_events(100);
+        take_events(signal_check_ms);
     console_text.clear();
     SDL_SetWindowTitle(window, usual_title);
     const std::uint8_t key = machine.keyboard.front();
@@ -270,5 +274,5 @@ std::uint8_t sdl_wait_key() {
 void sdl_delay(unsigned milliseconds) {
     const Uint64 until = SDL_GetTicks64() + milliseconds;
     for (Uint64 now; (now = SDL_GetTicks64()) < until;)
-        take_events(static_cast<int>(until - now));
+        take_events(static_cast<int>(std::min<Uint64>(until - now, signal_check_ms)));
 }

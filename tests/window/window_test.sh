@@ -176,6 +176,14 @@ wait_exit 5
 [ "$status" = 0 ] && echo "ok: a key in the wave scene ends the program with status 0" \
     || fail "a key in the wave scene: status $status, expected 0"
 
+# The pause between the scenes is real time in a window: one flight frame, the pause, and two
+# wave frames, unpaced.
+started=$(date +%s%N)
+"$vuelo" --data "$work/data" --fps 0 --keys esc@0 --frames 3 </dev/null >/dev/null 2>&1
+took_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$took_ms" -ge 500 ] && echo "ok: the pause takes 500 ms (the run took $took_ms ms)" \
+    || fail "a run with the pause took $took_ms ms"
+
 # Ctrl-C, Ctrl-Break, closing the window and the terminal's signals end the program at once, in
 # the middle of the flight, with status 0.
 for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
