@@ -1,6 +1,7 @@
 #include "scripts.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +23,22 @@ std::vector<std::string> split(const std::string &text, char separator) {
             return items;
         start = end + 1;
     }
+}
+
+// An item as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
+// the message stays one readable line whatever was typed.
+std::string quoted(const std::string &text) {
+    std::string shown = "'";
+    for (const char ch : text) {
+        if (ch >= 0x20 && ch <= 0x7E) {
+            shown += ch;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
+        shown += escape;
+    }
+    return shown + "'";
 }
 
 bool parse_key(const std::string &text, std::uint8_t &byte) {
@@ -49,12 +66,12 @@ bool parse_key(const std::string &text, std::uint8_t &byte) {
 std::string parse_frame_number(const std::string &text, long lowest, long &frame) {
     if (text.empty() || text.size() > 10 ||
         text.find_first_not_of("0123456789") != std::string::npos)
-        return "bad frame number '" + text + "'";
+        return "bad frame number " + quoted(text);
     const long long value = std::stoll(text);
     if (value > max_frame_number)
-        return "frame number '" + text + "' is too large";
+        return "frame number " + quoted(text) + " is too large";
     if (value < lowest)
-        return "frame number '" + text + "' must be at least " + std::to_string(lowest);
+        return "frame number " + quoted(text) + " must be at least " + std::to_string(lowest);
     frame = static_cast<long>(value);
     return "";
 }
@@ -65,13 +82,13 @@ std::string parse_key_script(const std::string &text, std::vector<scripted_key> 
     for (const auto &item : split(text, ',')) {
         const auto at = item.rfind('@');
         if (at == std::string::npos || at == 0)
-            return "bad key item '" + item + "' (expected KEY@FRAME)";
+            return "bad key item " + quoted(item) + " (expected KEY@FRAME)";
         scripted_key key{};
         if (!parse_key(item.substr(0, at), key.byte))
-            return "bad key '" + item.substr(0, at) + "' in '" + item + "'";
+            return "bad key " + quoted(item.substr(0, at)) + " in " + quoted(item);
         const auto error = parse_frame_number(item.substr(at + 1), 0, key.frame);
         if (!error.empty())
-            return error + " in key item '" + item + "'";
+            return error + " in key item " + quoted(item);
         keys.push_back(key);
     }
     return "";
@@ -91,7 +108,7 @@ std::string parse_frame_list(const std::string &text, std::vector<frame_range> &
         if (error.empty() && range.last < range.first)
             error = "range ends before it starts";
         if (!error.empty())
-            return error + " in frame list item '" + item + "'";
+            return error + " in frame list item " + quoted(item);
         ranges.push_back(range);
     }
     return "";
