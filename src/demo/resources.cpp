@@ -3,7 +3,6 @@
 #include "platform/pc.h"
 
 #include <cstdlib>
-#include <string>
 
 resource_record demo_resources;
 
@@ -32,8 +31,12 @@ void fail_and_exit(const char *message) {
 
 void open_required(std::FILE *&stream, const char *name) {
     stream = std::fopen(name, "rb");
-    if (!stream)
-        fail_and_exit(("no se pudo abrir el archivo " + std::string(name)).c_str());
+    if (!stream) {
+        // On the stack: the program ends from inside fail_and_exit, with nothing left to free.
+        char message[64];
+        std::snprintf(message, sizeof message, "no se pudo abrir el archivo %s", name);
+        fail_and_exit(message);
+    }
 }
 
 bool read_and_close(std::FILE *&stream, void *buffer, std::size_t size) {
