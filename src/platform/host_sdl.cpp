@@ -143,8 +143,25 @@ const key_byte extended_keys[] = {
     {SDLK_F10, 0x44},    {SDLK_F11, 0x85},
 };
 
+// Alt with a letter or digit types no character: DOS reads 0 and then the key's scan code
+// (Alt+L is 0, 26h). The text input the window system may still send for it is dropped.
+int alt_scan_code(SDL_Keycode key) {
+    static const char *const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const int row_start[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i]; ++i)
+            if (key == rows[r][i])
+                return row_start[r] + i;
+    if (key >= SDLK_1 && key <= SDLK_9)
+        return 0x78 + (key - SDLK_1);
+    return key == SDLK_0 ? 0x81 : -1;
+}
+
+bool drop_next_text;
+
 // Characters arrive as text input; this handles the keys that type no character.
 void key_down(const SDL_KeyboardEvent &event) {
+    drop_next_text = false;
     const SDL_Keycode key = event.keysym.sym;
     const bool alt = event.keysym.mod & KMOD_ALT, ctrl = event.keysym.mod & KMOD_CTRL;
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
@@ -160,6 +177,12 @@ void key_down(const SDL_KeyboardEvent &event) {
     // Ctrl-C and Ctrl-Break reach the program as 03h, which the next keyboard test acts on.
     if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) {
         type(0x03);
+        return;
+    }
+    if (alt && !ctrl && alt_scan_code(key) >= 0) {
+        type(0);
+        type(static_cast<std::uint8_t>(alt_scan_code(key)));
+        drop_next_text = true;
         return;
     }
     for (const auto &single : single_bytes)
@@ -185,8 +208,10 @@ void take_events(int wait_ms) {
             key_down(event.key);
             break;
         case SDL_TEXTINPUT:
-            for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
-                type(byte);
+            if (!drop_next_text)
+                for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
+                    type(byte);
+            drop_next_text = false;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

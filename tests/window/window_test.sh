@@ -126,10 +126,12 @@ sleep 0.5
 capture "$work/start.png"
 expect_frame "window at start shows the flight in mode 3" "$work/start.png" "$work/mode3"
 
-# Each mode key, typed as a character or with its function key, switches the palette at once.
+# Each mode key, typed as a character, with its function key or (for &) as Alt+L, which DOS
+# reads as 0 and then 26h, the byte of &, switches the palette at once.
 # The Spanish layout has keys for · and ¿, as the keyboards this was made for did.
 setxkbmap -layout es
-for step in ampersand:mode2 F1:mode1 F3:mode3 F2:mode2 periodcentered:mode1 questiondown:mode3; do
+for step in ampersand:mode2 F1:mode1 F3:mode3 alt+l:mode2 F1:mode1 F2:mode2 periodcentered:mode1 \
+    questiondown:mode3; do
     key=${step%:*} mode=${step#*:}
     xdotool key "$key"
     sleep 0.4
