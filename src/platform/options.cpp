@@ -47,19 +47,25 @@ pc_options parse_options(int argc, char **argv) {
     app.add_flag("--headless", options.headless,
                  "No window: frames stay in memory and time is virtual (default: a window)");
     app.add_option("--data", options.data_dir,
-                   "Directory holding the eight data files (default: the current directory)");
+                   "Directory holding the eight data files (default: the current directory)")
+        ->type_name("DIR");
     app.add_option("--keys", keys,
                    "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, "
                    "amp, middot, iquest or one printable character; it is typed once frame "
-                   "FRAME has been shown (0: before the start); default: none");
-    app.add_option("--frames", frames, "End the run right after frame N (default: no limit)");
+                   "FRAME has been shown (0: before the start); default: none")
+        ->type_name("SCRIPT");
+    app.add_option("--frames", frames, "End the run right after frame N (default: no limit)")
+        ->type_name("N");
     app.add_option("--dump-frames", dumps,
-                   "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)");
+                   "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)")
+        ->type_name("LIST");
     app.add_option("--dump-dir", options.dump_dir, "Directory for saved frames")
+        ->type_name("DIR")
         ->capture_default_str();
     app.add_flag("--dump-raw", options.dump_raw,
                  "Also save frame-NNNNNN.vga (64,000 bytes) and frame-NNNNNN.dac (768 bytes)");
     app.add_option("--scale", options.scale, "Window size as a multiple of 320 x 200")
+        ->type_name("N")
         ->check(CLI::Range(1, 16))
         ->capture_default_str();
     app.add_flag(
