@@ -1,0 +1,171 @@
+// Bad key scripts, frame numbers and dump directories, and dumps onto a disk that refuses them:
+// each ends the real program with status 2 and one line naming what is wrong, and a frame that
+// cannot be written leaves no file behind, torn or temporary.
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct bad_option_case {
+    const char *name;
+    std::vector<std::string> args;
+    const char *message; // the one line on standard error, after "vuelo: "
+};
+
+class bad_option : public testing::TestWithParam<bad_option_case> {};
+
+TEST_P(bad_option, ends_with_status_2_and_one_line_before_anything_runs) {
+    const auto &c = GetParam();
+    const auto run = run_vuelo(make_data_dir(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("vuelo: ") + c.message + "\n");
+    EXPECT_TRUE(fs::is_empty(run.dump));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys_and_frames, bad_option,
+    testing::Values(
+        bad_option_case{"unknown_key_name", {"--keys", "tab@3"}, "bad key 'tab' in 'tab@3'"},
+        bad_option_case{"upper_case_name", {"--keys", "ESC@3"}, "bad key 'ESC' in 'ESC@3'"},
+        bad_option_case{
+            "hex_key_of_three_digits", {"--keys", "0x1b0@3"}, "bad key '0x1b0' in '0x1b0@3'"},
+        bad_option_case{
+            "control_byte_shown_escaped", {"--keys", "\t@3"}, "bad key '\\x09' in '\\x09@3'"},
+        bad_option_case{"no_frame", {"--keys", "esc"}, "bad key item 'esc' (expected KEY@FRAME)"},
+        bad_option_case{
+            "empty_item", {"--keys", "esc@1,,space@2"}, "bad key item '' (expected KEY@FRAME)"},
+        bad_option_case{"frame_not_a_number",
+                        {"--keys", "esc@ten"},
+                        "bad frame number 'ten' in key item 'esc@ten'"},
+        bad_option_case{
+            "negative_frame", {"--keys", "esc@-1"}, "bad frame number '-1' in key item 'esc@-1'"},
+        bad_option_case{"frame_past_the_largest",
+                        {"--keys", "esc@2147483648"},
+                        "frame number '2147483648' is too large in key item 'esc@2147483648'"},
+        bad_option_case{"frame_of_eleven_digits",
+                        {"--keys", "esc@99999999999"},
+                        "bad frame number '99999999999' in key item 'esc@99999999999'"},
+        bad_option_case{"run_of_negative_frames", {"--frames", "-5"}, "bad frame number '-5'"},
+        bad_option_case{"run_past_the_largest_frame",
+                        {"--frames", "2147483648"},
+                        "frame number '2147483648' is too large"},
+        bad_option_case{"dump_of_frame_0",
+                        {"--dump-frames", "0"},
+                        "frame number '0' must be at least 1 in frame list item '0'"},
+        bad_option_case{"dump_range_without_end",
+                        {"--dump-frames", "4-"},
+                        "bad frame number '' in frame list item '4-'"},
+        bad_option_case{"dump_range_backwards",
+                        {"--dump-frames", "9-2"},
+                        "range ends before it starts in frame list item '9-2'"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(bad_option, a_key_for_a_frame_never_reached_is_accepted_and_never_typed) {
+    const auto run = run_vuelo(make_data_dir(), {"--keys", "esc@2147483647", "--frames", "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(bad_option, a_dump_directory_that_cannot_be_made) {
+    const auto parent = make_temp_dir() + "/a-file";
+    write_file(parent, {1});
+    const auto dump = parent + "/frames";
+    const auto run = run_program({"--headless", "--data", make_data_dir(), "--frames", "1",
+                                  "--dump-frames", "1", "--dump-dir", dump});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vuelo: cannot create dump directory '" + dump + "'", 0), 0) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// Files written by this process and its children may grow to `bytes` at most; writing past that
+// fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.
+class file_size_limit {
+  public:
+    explicit file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_handler_)(int);
+};
+
+std::vector<std::string> files_in(const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> dump_first_frame = {"--frames", "1", "--dump-frames", "1",
+                                                   "--dump-raw"};
+
+TEST(full_disk, a_frame_that_cannot_be_written_is_an_error_naming_it_and_leaves_nothing) {
+    const auto data = make_data_dir();
+    const auto whole = run_vuelo(data, dump_first_frame);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const auto png_size = fs::file_size(whole.dump + "/frame-000001.png");
+    ASSERT_LT(png_size, 64000u);
+
+    const struct {
+        const char *name;
+        rlim_t limit;
+        const char *refused;              // the file the disk refuses
+        std::vector<std::string> written; // what the dump directory holds afterwards
+    } cases[] = {
+        {"the PNG", 200, "frame-000001.png", {}},
+        {"the video memory", 63999, "frame-000001.vga", {"frame-000001.png"}},
+    };
+    for (const auto &c : cases) {
+        run_result run;
+        {
+            const file_size_limit limit(c.limit);
+            run = run_vuelo(data, dump_first_frame);
+        }
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err.rfind("vuelo: cannot write '" + run.dump + "/" + c.refused + "': ", 0), 0)
+            << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(files_in(run.dump), c.written) << c.name;
+        for (const auto &name : c.written)
+            EXPECT_EQ(read_file(run.dump + "/" + name), read_file(whole.dump + "/" + name));
+    }
+}
+
+TEST(full_disk, vuelo_data_writes_the_whole_set_or_nothing) {
+    const auto out = make_temp_dir() + "/set";
+    const auto err = make_temp_dir() + "/stderr";
+    int status;
+    {
+        // Room for the palettes, not for the maps.
+        const file_size_limit limit(10000);
+        status = std::system((std::string(VUELO_DATA_PROGRAM) + " " + out + " 2>" + err).c_str());
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    const auto message = read_file(err);
+    EXPECT_NE(std::string(message.begin(), message.end()).find("cannot write '" + out + "/"),
+              std::string::npos);
+    EXPECT_EQ(files_in(out), std::vector<std::string>{});
+}
+
+} // namespace
