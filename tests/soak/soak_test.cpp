@@ -72,11 +72,23 @@ soak_run fly(const std::string &data, const std::string &keys,
     return {run, short_peak, peak_child_rss_kib()};
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_BUILD
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_BUILD
+#endif
+
 void expect_flat_memory(const soak_run &soak) {
     std::printf("peak RSS: %ld KiB at %ld frames, %ld KiB at %ld frames\n", soak.short_peak_kib,
                 short_run_frames, soak.long_peak_kib, soak_frames);
-    // Even 16 bytes kept a frame would add more than a MiB over the run.
+#ifndef SANITIZED_BUILD
+    // Even 16 bytes kept a frame would add more than a MiB over the run. (Under the address
+    // sanitizer, freed blocks wait in its quarantine, so there the peak says nothing.)
     EXPECT_LE(soak.long_peak_kib, soak.short_peak_kib + 1024);
+#endif
 }
 
 // On a flat map (all height 0) with colour byte (z + 1) & 127 in every cell of row z (so that the
