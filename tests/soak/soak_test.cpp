@@ -25,7 +25,8 @@ std::string frame_list(const std::vector<frame_window> &windows) {
     return list;
 }
 
-// The peak resident size, in KiB, of the largest child this process has waited for.
+// The peak resident size, in KiB, of the largest child this process has waited for: a soak test
+// needs a process of its own (as ctest gives it) for its figures to be its own.
 long peak_child_rss_kib() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
