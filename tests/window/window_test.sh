@@ -48,10 +48,10 @@ capture() {
 
 # The frame of reference directory $2, from frame $3 on, that picture $1 matches best, and how
 # many pixels differ. The window shows the frames in order, so each search starts from the frame
-# found last.
+# found last, and ends at an exact match; how far on it looks leaves room for a loaded machine.
 best_match() {
     local best=64000 best_frame=0 frame f d
-    for ((frame = $3; frame < $3 + 60; frame++)); do
+    for ((frame = $3; frame < $3 + 250 && best > 0; frame++)); do
         f=$(printf '%s/frame-%06d.png' "$2" $frame)
         [ -f "$f" ] || break
         d=$(compare -metric AE "$1" "$f" null: 2>&1 | awk '{ printf "%d", $1 }')

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -34,6 +35,15 @@ rgba_image read_png(const std::string &path) {
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str()))
         throw image_error("cannot read '" + path + "': " + reason_of(png));
+    // A header may claim any size; past this the image is far larger than any map or picture
+    // needs, and decoding it would only exhaust memory.
+    constexpr png_uint_32 largest_side = 16384;
+    if (png.width > largest_side || png.height > largest_side) {
+        png_image_free(&png);
+        throw image_error("cannot read '" + path + "': " + std::to_string(png.width) + " x " +
+                          std::to_string(png.height) + " is larger than " +
+                          std::to_string(largest_side) + " x " + std::to_string(largest_side));
+    }
     png.format = PNG_FORMAT_RGBA;
     rgba_image image;
     image.width = static_cast<int>(png.width);
