@@ -1,9 +1,11 @@
 #include "support.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -81,7 +83,15 @@ std::string make_data_dir(const std::map<std::string, bytes> &changes,
     return dir;
 }
 
-run_result run_program(const std::vector<std::string> &args) {
+std::vector<std::string> list_dir(const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+run_result run_command(const std::string &program, const std::vector<std::string> &args) {
     const auto dir = make_temp_dir();
     const auto out_path = dir + "/stdout", err_path = dir + "/stderr";
     posix_spawn_file_actions_t actions;
@@ -89,15 +99,15 @@ run_result run_program(const std::vector<std::string> &args) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT, 0644);
-    std::vector<std::string> argv_strings{VUELO_PROGRAM};
+    std::vector<std::string> argv_strings{program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (auto &arg : argv_strings)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, VUELO_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " VUELO_PROGRAM);
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " + program);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -106,6 +116,14 @@ run_result run_program(const std::vector<std::string> &args) {
     result.out.assign(out.begin(), out.end());
     result.err.assign(err.begin(), err.end());
     return result;
+}
+
+run_result run_program(const std::vector<std::string> &args) {
+    return run_command(VUELO_PROGRAM, args);
+}
+
+run_result run_vuelo_data(const std::vector<std::string> &args) {
+    return run_command(VUELO_DATA_PROGRAM, args);
 }
 
 run_result run_vuelo(const std::string &data_dir, const std::vector<std::string> &args) {

@@ -12,6 +12,8 @@ std::string make_temp_dir();
 void write_file(const std::string &path, const bytes &content);
 bytes read_file(const std::string &path);
 bool file_exists(const std::string &path);
+// Names of the entries of a directory, sorted.
+std::vector<std::string> list_dir(const std::string &dir);
 
 // The eight data files, small and recognisable: each palette file and map distinct, flat maps.
 // Entries of `changes` replace a file's content; an empty name removes the file.
@@ -28,8 +30,11 @@ struct run_result {
 
 // Runs vuelo --headless --data DIR --dump-dir (fresh directory) with the extra arguments.
 run_result run_vuelo(const std::string &data_dir, const std::vector<std::string> &args);
-// Runs vuelo with exactly these arguments.
+// Runs a program with these arguments, standard input empty, and collects its output.
+run_result run_command(const std::string &program, const std::vector<std::string> &args);
+// Runs vuelo, or vuelo-data, with exactly these arguments.
 run_result run_program(const std::vector<std::string> &args);
+run_result run_vuelo_data(const std::vector<std::string> &args);
 
 // A dumped frame: the 64,000 bytes of video memory and the 768-byte DAC.
 struct dumped_frame {

@@ -109,14 +109,6 @@ class file_size_limit {
     void (*previous_handler_)(int);
 };
 
-std::vector<std::string> files_in(const std::string &dir) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::vector<std::string> dump_first_frame = {"--frames", "1", "--dump-frames", "1",
                                                    "--dump-raw"};
 
@@ -146,7 +138,7 @@ TEST(full_disk, a_frame_that_cannot_be_written_is_an_error_naming_it_and_leaves_
         EXPECT_EQ(run.err.rfind("vuelo: cannot write '" + run.dump + "/" + c.refused + "': ", 0), 0)
             << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-        EXPECT_EQ(files_in(run.dump), c.written) << c.name;
+        EXPECT_EQ(list_dir(run.dump), c.written) << c.name;
         for (const auto &name : c.written)
             EXPECT_EQ(read_file(run.dump + "/" + name), read_file(whole.dump + "/" + name));
     }
@@ -154,18 +146,15 @@ TEST(full_disk, a_frame_that_cannot_be_written_is_an_error_naming_it_and_leaves_
 
 TEST(full_disk, vuelo_data_writes_the_whole_set_or_nothing) {
     const auto out = make_temp_dir() + "/set";
-    const auto err = make_temp_dir() + "/stderr";
-    int status;
+    run_result run;
     {
         // Room for the palettes, not for the maps.
         const file_size_limit limit(10000);
-        status = std::system((std::string(VUELO_DATA_PROGRAM) + " " + out + " 2>" + err).c_str());
+        run = run_vuelo_data({out});
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
-    const auto message = read_file(err);
-    EXPECT_NE(std::string(message.begin(), message.end()).find("cannot write '" + out + "/"),
-              std::string::npos);
-    EXPECT_EQ(files_in(out), std::vector<std::string>{});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot write '" + out + "/"), std::string::npos) << run.err;
+    EXPECT_EQ(list_dir(out), std::vector<std::string>{});
 }
 
 } // namespace

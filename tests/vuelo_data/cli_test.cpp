@@ -18,7 +18,7 @@ TEST(cli, writes_the_eight_files_alike_on_every_run) {
     ASSERT_EQ(run_vuelo_data({b, "--seed", "99"}).status, 0);
     EXPECT_EQ(list_dir(a), data_files) << "no temporary files left behind";
     for (const std::string &name : data_files)
-        EXPECT_EQ(read_bytes(a + "/" + name), read_bytes(b + "/" + name)) << name;
+        EXPECT_EQ(read_file(a + "/" + name), read_file(b + "/" + name)) << name;
 }
 
 struct failing_run {
@@ -36,18 +36,18 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     const std::string scratch = make_temp_dir();
     const std::string broken = scratch + "/broken.png";
     // A PNG signature and header cut short.
-    write_bytes(broken, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'});
+    write_file(broken, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'});
     // A whole, valid PNG whose header claims 1,000,000 x 1,000,000 pixels.
     const std::string huge = scratch + "/huge.png";
-    write_bytes(huge,
-                {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
-                 0x44, 0x52, 0x00, 0x0f, 0x42, 0x40, 0x00, 0x0f, 0x42, 0x40, 0x08, 0x02, 0x00, 0x00,
-                 0x00, 0xd3, 0x0f, 0xaf, 0x2a, 0x00, 0x00, 0x00, 0x09, 0x49, 0x44, 0x41, 0x54, 0x78,
-                 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x5e, 0xff, 0x7d, 0xf9, 0x00, 0x00,
-                 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82});
+    write_file(huge,
+               {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                0x44, 0x52, 0x00, 0x0f, 0x42, 0x40, 0x00, 0x0f, 0x42, 0x40, 0x08, 0x02, 0x00, 0x00,
+                0x00, 0xd3, 0x0f, 0xaf, 0x2a, 0x00, 0x00, 0x00, 0x09, 0x49, 0x44, 0x41, 0x54, 0x78,
+                0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x5e, 0xff, 0x7d, 0xf9, 0x00, 0x00,
+                0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82});
     const std::string out = scratch + "/out";
     std::filesystem::create_directory(out);
-    write_bytes(out + "/dac.dat", {1, 2, 3});
+    write_file(out + "/dac.dat", {1, 2, 3});
 
     std::vector<std::string> args{out};
     for (const std::string &a : GetParam().args)
@@ -56,7 +56,7 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(list_dir(out), std::vector<std::string>{"dac.dat"});
-    EXPECT_EQ(read_bytes(out + "/dac.dat"), (bytes{1, 2, 3}));
+    EXPECT_EQ(read_file(out + "/dac.dat"), (bytes{1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(runs, cli_failure,

@@ -1,17 +1,7 @@
-// Scratch directories, small PNG fixtures and runs of the vuelo-data program.
+// Small PNG fixtures for the image import.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-using bytes = std::vector<std::uint8_t>;
-
-std::string make_temp_dir();
-bytes read_bytes(const std::string &path);
-void write_bytes(const std::string &path, const bytes &content);
-// Names of the entries of a directory, sorted.
-std::vector<std::string> list_dir(const std::string &dir);
+#include "support.h"
 
 void write_rgb_png(const std::string &path, int width, int height, const bytes &rgb);
 
@@ -29,8 +19,3 @@ template <typename F> void write_png(const std::string &path, int width, int hei
         }
     write_rgb_png(path, width, height, rgb);
 }
-struct run_result {
-    int status; // exit status, -1 if the program did not exit normally
-    std::string err;
-};
-run_result run_vuelo_data(const std::vector<std::string> &args);
