@@ -148,13 +148,12 @@ TEST(soak, flat_test_map_follows_the_rules_across_every_wrap) {
     std::filesystem::remove_all(soak.run.dump);
 }
 
-// The default data set, given in VUELO_SOAK_DATA (scripts/soak does), flown in mode 2. Whatever
+// The build's default data set (or the one given in VUELO_SOAK_DATA), flown in mode 2. Whatever
 // the height map, rows 114-199 are terrain in every column, and mode 2 never shows terrain as
 // colour 0.
 TEST(soak, default_data_set_keeps_terrain_below_the_horizon_and_the_cube_in_place) {
-    const char *data = std::getenv("VUELO_SOAK_DATA");
-    if (!data)
-        GTEST_SKIP() << "set VUELO_SOAK_DATA to a data set to fly it (scripts/soak)";
+    const char *given = std::getenv("VUELO_SOAK_DATA");
+    const std::string data = given ? given : VUELO_DEFAULT_DATA;
     const std::vector<frame_window> windows = {{16383, 16385}, {16522, 16524}, {32767, 32769},
                                                {49151, 49153}, {65535, 65537}, {69999, 70000}};
     const auto soak = fly(data, "amp@0", windows);
