@@ -1,0 +1,155 @@
+// The web page in real headless Chromium: headless runs give the same frames, status, console
+// text and errors as the desktop program's, byte for byte, and a person's keys and buttons do
+// what they do in the window.
+// Usage: node web_test.mjs PAGE_DIR VUELO VUELO_DATA
+import {canvas_colours, data_files, launch, make_data_set, rgb_of, run_native, run_page,
+        serve} from './page.mjs';
+
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok)
+        ++failures;
+}
+
+function first_difference(a, b) {
+    for (let i = 0; i < Math.min(a.length, b.length); ++i)
+        if (a[i] !== b[i])
+            return i < 64000 ? `pixel (${i % 320}, ${Math.trunc(i / 320)})` : `DAC byte ${i - 64000}`;
+    return `length ${a.length} against ${b.length}`;
+}
+
+// Each query runs in the page and on the desktop; the page makes its data set from the seed as
+// vuelo-data does (no seed: the default set).
+const flight_and_wave = 'keys=amp@5,middot@40,iquest@80,amp@80,esc@120,space@300' +
+                        '&dump-frames=1,5-7,40-42,80-82,120-123,200,299,300';
+const cases = [
+    {what: 'every mode, Esc, the wave and a key to end', query: flight_and_wave},
+    {what: 'the wave until it turns back, past frame 2,002 of the scene',
+     query: 'keys=esc@0&frames=2110&dump-frames=2,49,50,2003-2005,2110'},
+    {what: 'extended keys: an arrow, Alt+L as 0 and 26h, then Ctrl-C ends the run',
+     query: 'keys=0x00@10,0x48@10,0x00@20,0x26@20,0x03@60&dump-frames=10-12,20-23,59-61'},
+    {what: 'the flight clock wraps after frame 16,384 and T - 277 turns negative',
+     query: 'frames=16530&dump-frames=16383-16386,16522-16525,16530', timeout_ms: 1200000},
+    {what: 'missing data files: the console message and status 1', query: 'data=/tmp'},
+    {what: 'a bad option: one line on standard error and status 2', query: 'frames=0'},
+    {what: 'another seed: every mode and the wave', query: flight_and_wave, seed: '7'},
+    {what: 'a large seed: every mode and the wave', query: flight_and_wave,
+     seed: '18446744073709551615'},
+];
+
+const server = await serve(page_dir);
+const browser = await launch();
+const data_sets = {};
+try {
+    const page = await browser.newPage();
+    page.on('pageerror', error => check(false, `no error on the page: ${error}`));
+
+    for (const c of cases) {
+        const seed = c.seed;
+        data_sets[seed] ??= make_data_set(vuelo_data, seed);
+        const query = 'headless&' + c.query + (seed === undefined ? '' : `&seed=${seed}`);
+        const native = run_native(vuelo, data_sets[seed], c.query);
+        const web = await run_page(page, server.url, query, c.timeout_ms ?? 300000);
+        const label = `${c.what}${seed === undefined ? '' : ` (seed ${seed})`}`;
+        check(web.status === native.status,
+              `${label}: status ${web.status}, desktop ${native.status}`);
+        check(web.console === native.console,
+              `${label}: console ${JSON.stringify(web.console)}, desktop ${
+                  JSON.stringify(native.console)}`);
+        check(web.errors === native.errors,
+              `${label}: errors ${JSON.stringify(web.errors)}, desktop ${
+                  JSON.stringify(native.errors)}`);
+        const frames = Object.keys(native.dumps).join(',');
+        check(Object.keys(web.dumps).join(',') === frames,
+              `${label}: frames dumped ${Object.keys(web.dumps).join(',')}, desktop ${frames}`);
+        for (const frame of Object.keys(native.dumps)) {
+            const a = web.dumps[frame], b = native.dumps[frame];
+            if (a)
+                check(a.equals(b), `${label}: frame ${frame}` +
+                                       (a.equals(b) ? '' : `, first difference at ${
+                                                               first_difference(a, b)}`));
+        }
+        if (web.seconds !== undefined)
+            console.log(`     ${web.frames} frames in ${web.seconds.toFixed(2)} s in the page`);
+        // The data set the page made is the one vuelo-data writes.
+        if (c.query === flight_and_wave) {
+            for (const name of data_files) {
+                const made = Buffer.from(await page.evaluate(
+                    name => Array.from(window.Module.FS.readFile('/data/' + name)), name));
+                check(made.equals(fs.readFileSync(path.join(data_sets[seed], name))),
+                      `${label}: the page's ${name} is vuelo-data's`);
+            }
+        }
+    }
+
+    // Live, as a person uses it: the keyboard, the buttons and what the canvas shows.
+    const data = data_sets[undefined];
+    const palettes = {
+        1: canvas_colours(path.join(data, 'dac.dat'), 1),
+        2: canvas_colours(path.join(data, 'p4.act'), 4),
+        3: canvas_colours(path.join(data, 'p2.act'), 4),
+        wave: canvas_colours(path.join(data, 'p5.act'), 4),
+    };
+    const shown = () => page.evaluate(() => {
+        const pixels = document.getElementById('screen').getContext('2d')
+                           .getImageData(0, 0, 320, 200).data;
+        const colours = [];
+        for (let i = 0; i < pixels.length; i += 4)
+            colours.push((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+        return {frame: window.vuelo.frames, colours, done: window.vuelo.done};
+    });
+    // The canvas shows the scene with this palette: every colour is one of it and not all of
+    // them are of the mode it came from.
+    const in_palette = (screen, palette) => screen.colours.every(c => palette.has(c));
+    const frames_pass = async count => {
+        const start = (await shown()).frame;
+        await page.waitForFunction(n => window.vuelo.frames >= n, start + count,
+                                   {timeout: 30000});
+    };
+
+    await page.goto(server.url);
+    await frames_pass(20);
+    let screen = await shown();
+    const native = run_native(vuelo, data, `frames=${screen.frame}&dump-frames=${screen.frame}`);
+    check(screen.colours.every((c, i) => c === rgb_of(native.dumps[screen.frame], i)),
+          `live: the canvas shows frame ${screen.frame} exactly as the desktop draws it`);
+    check(in_palette(screen, palettes[3]), 'live: the flight starts in mode 3');
+
+    await page.keyboard.press('F2');
+    await frames_pass(5);
+    screen = await shown();
+    check(in_palette(screen, palettes[2]) && !in_palette(screen, palettes[3]),
+          'live: F2 switches to mode 2');
+
+    await page.click('button[title=F1]');
+    await frames_pass(5);
+    screen = await shown();
+    check(in_palette(screen, palettes[1]) && !in_palette(screen, palettes[2]),
+          'live: the Mode 1 button switches to mode 1');
+
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(800); // the pause between the scenes
+    await frames_pass(5);
+    screen = await shown();
+    const border = screen.colours.filter((c, i) => i % 320 < 35 || i % 320 >= 275);
+    check(in_palette(screen, palettes.wave) && border.every(c => c === 0),
+          'live: Esc starts the wave, with black around the picture');
+
+    await page.keyboard.press('q');
+    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
+    check(await page.evaluate(() => window.vuelo.status) === 0, 'live: a key ends the run, 0');
+    const status_text = await page.textContent('#status');
+    check(/status 0/.test(status_text), `live: the page says so: "${status_text}"`);
+} finally {
+    await browser.close();
+    server.close();
+    for (const dir of Object.values(data_sets))
+        fs.rmSync(dir, {recursive: true});
+}
+console.log(failures ? `${failures} checks failed` : 'all checks passed');
+process.exit(failures ? 1 : 0);
