@@ -52,7 +52,7 @@ pc_options parse_options(int argc, char **argv) {
                  "No window: frames stay in memory and time is virtual (default: a window)");
     app.add_option("--data", options.data_dir,
                    "Directory holding the eight data files (default: the current directory when it "
-                   "holds all eight, else " +
+                   "holds all eight, else the installed set " +
                        installed_data_dir() + ")")
         ->type_name("DIR");
     app.add_option("--keys", keys,

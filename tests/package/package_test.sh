@@ -38,10 +38,17 @@ echo "Depends: $depends"
 root=$scratch/root
 dpkg -x "$deb" "$root"
 bin=$root/usr/bin
+# A build with a window brings its desktop entry and icon; one without brings neither.
+desktop=(usr/share/applications/vuelo.desktop usr/share/icons/hicolor/128x128/apps/vuelo.png
+         usr/share/icons/hicolor/256x256/apps/vuelo.png)
+window=$(grep -q '^VUELO_WINDOW:BOOL=ON' "$build/CMakeCache.txt" && echo yes || echo no)
 for path in usr/bin/vuelo usr/bin/vuelo-data usr/share/man/man6/vuelo.6.gz \
-    usr/share/man/man6/vuelo-data.6.gz usr/share/applications/vuelo.desktop \
-    usr/share/icons/hicolor/128x128/apps/vuelo.png usr/share/icons/hicolor/256x256/apps/vuelo.png; do
-    [ -f "$root/$path" ] || fail "the package holds no $path"
+    usr/share/man/man6/vuelo-data.6.gz "${desktop[@]}"; do
+    if [ "$window" = yes ] || [[ $path != usr/share/[ai]* ]]; then
+        [ -f "$root/$path" ] || fail "the package holds no $path"
+    else
+        [ ! -e "$root/$path" ] || fail "a package without a window holds $path"
+    fi
 done
 
 # Every shared library a program names must come from a package it depends on.
@@ -98,6 +105,9 @@ for program in vuelo vuelo-data; do
             fail "man $program.6 does not describe $option"
     done
 done
+
+[ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
+[ "$window" = yes ] || { echo "package test passed (a build without a window)"; exit 0; }
 
 # The desktop entry, and the icon it names.
 entry=$root/usr/share/applications/vuelo.desktop
