@@ -45,8 +45,11 @@ scene lay_out(const lookup_case &c) {
     const std::string prefix = fs::canonical(make_temp_dir());
     fs::create_directories(prefix + "/bin");
     s.program = prefix + "/bin/vuelo";
-    fs::copy_file(VUELO_PROGRAM, s.program);
-    fs::permissions(s.program, fs::perms::owner_all);
+    // A second name for the build's program where the file system allows, else a copy.
+    std::error_code error;
+    fs::create_hard_link(VUELO_PROGRAM, s.program, error);
+    if (error)
+        fs::copy_file(VUELO_PROGRAM, s.program);
     s.installed_data = (fs::path(prefix + "/bin") / VUELO_DATA_FROM_BIN).lexically_normal();
     if (c.installed) {
         fs::create_directories(s.installed_data);
@@ -54,8 +57,8 @@ scene lay_out(const lookup_case &c) {
             fs::copy_file(entry.path(), s.installed_data + "/" + entry.path().filename().string());
     }
     if (c.current_complete || c.current_partial) {
-        const auto files = make_data_dir(set_marked(1),
-                                         c.current_partial ? std::vector<std::string>{"alturas.dat"}
+        const auto files =
+            make_data_dir(set_marked(1), c.current_partial ? std::vector<std::string>{"alturas.dat"}
                                                            : std::vector<std::string>{});
         for (const auto &entry : fs::directory_iterator(files))
             fs::copy_file(entry.path(), s.current + "/" + entry.path().filename().string());
