@@ -1,7 +1,7 @@
 // Where vuelo reads its data when no --data is given: the current directory when it holds all
 // eight files, else the set installed beside the program, else the current directory again, with
-// the demo's own messages. The program is copied into a scratch install tree so that the tree's
-// data set is the installed one.
+// the demo's own messages. The build's program is linked (or copied) into a scratch install tree,
+// so that the tree's data set is the installed one.
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The three data sets a case can see, each giving its own first frame.
+// The directory a run should read from.
 enum class source { current, installed, explicit_data, neither };
 
 struct lookup_case {
@@ -40,7 +40,12 @@ struct scene {
 
 scene lay_out(const lookup_case &c) {
     scene s;
-    s.current = make_temp_dir();
+    if (c.current_complete || c.current_partial)
+        s.current =
+            make_data_dir(set_marked(1), c.current_partial ? std::vector<std::string>{"alturas.dat"}
+                                                           : std::vector<std::string>{});
+    else
+        s.current = make_temp_dir();
     // The program's own path has its links resolved, so the tree's is too.
     const std::string prefix = fs::canonical(make_temp_dir());
     fs::create_directories(prefix + "/bin");
@@ -53,15 +58,7 @@ scene lay_out(const lookup_case &c) {
     s.installed_data = (fs::path(prefix + "/bin") / VUELO_DATA_FROM_BIN).lexically_normal();
     if (c.installed) {
         fs::create_directories(s.installed_data);
-        for (const auto &entry : fs::directory_iterator(make_data_dir(set_marked(2))))
-            fs::copy_file(entry.path(), s.installed_data + "/" + entry.path().filename().string());
-    }
-    if (c.current_complete || c.current_partial) {
-        const auto files =
-            make_data_dir(set_marked(1), c.current_partial ? std::vector<std::string>{"alturas.dat"}
-                                                           : std::vector<std::string>{});
-        for (const auto &entry : fs::directory_iterator(files))
-            fs::copy_file(entry.path(), s.current + "/" + entry.path().filename().string());
+        fs::copy(make_data_dir(set_marked(2)), s.installed_data);
     }
     if (c.explicit_data)
         s.explicit_data = make_data_dir(set_marked(3));
