@@ -140,11 +140,35 @@ try {
     check(in_palette(screen, palettes.wave) && border.every(c => c === 0),
           'live: Esc starts the wave, with black around the picture');
 
+    // The recording is a WebM file (EBML's magic number first).
+    await page.click('#record');
+    await frames_pass(35);
+    const [recording] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+    const video = fs.readFileSync(await recording.path());
+    check(recording.suggestedFilename().endsWith('.webm') && video.length > 1000 &&
+              video.subarray(0, 4).equals(Buffer.from([0x1A, 0x45, 0xDF, 0xA3])),
+          `live: Record, then Stop, saves ${recording.suggestedFilename()} (${video.length} bytes)`);
+
     await page.keyboard.press('q');
     await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
     check(await page.evaluate(() => window.vuelo.status) === 0, 'live: a key ends the run, 0');
     const status_text = await page.textContent('#status');
     check(/status 0/.test(status_text), `live: the page says so: "${status_text}"`);
+
+    // The screenshot of the last frame: a 320 x 200 PNG of exactly the canvas's pixels.
+    const [shot] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+    const png = fs.readFileSync(await shot.path()).toString('base64');
+    const same = await page.evaluate(async png => {
+        const image = await createImageBitmap(
+            await (await fetch('data:image/png;base64,' + png)).blob());
+        const copy = new OffscreenCanvas(image.width, image.height).getContext('2d');
+        copy.drawImage(image, 0, 0);
+        const a = copy.getImageData(0, 0, image.width, image.height).data;
+        const b = document.getElementById('screen').getContext('2d')
+                      .getImageData(0, 0, 320, 200).data;
+        return image.width === 320 && image.height === 200 && a.every((v, i) => v === b[i]);
+    }, png);
+    check(same, `live: Screenshot saves ${shot.suggestedFilename()}, the canvas exactly`);
 } finally {
     await browser.close();
     server.close();
