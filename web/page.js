@@ -84,6 +84,8 @@ function key_down(event) {
     // Ctrl-C and Ctrl-Break end the run at its next keyboard test, as on DOS.
     if (ctrl && (event.code === 'KeyC' || event.key === 'Pause' || event.key === 'Cancel'))
         type(0x03);
+    else if (alt && event.key === 'Enter')
+        toggle_fullscreen();
     else if (ctrl || event.metaKey)
         handled = false; // the browser's own shortcuts
     else if (alt && alt_scan_code(event.code) >= 0)
@@ -112,13 +114,15 @@ for (const button of document.querySelectorAll('button[data-key]'))
         button.blur();
     });
 
-document.getElementById('fullscreen').addEventListener('click', event => {
-    event.currentTarget.blur();
-    const box = document.getElementById('screen-box');
+function toggle_fullscreen() {
     if (document.fullscreenElement)
         document.exitFullscreen();
     else
-        box.requestFullscreen();
+        document.getElementById('screen-box').requestFullscreen();
+}
+document.getElementById('fullscreen').addEventListener('click', event => {
+    event.currentTarget.blur();
+    toggle_fullscreen();
 });
 
 function save(blob, name) {

@@ -34,7 +34,7 @@ const cases = [
     {what: 'extended keys: an arrow, Alt+L as 0 and 26h, then Ctrl-C ends the run',
      query: 'keys=0x00@10,0x48@10,0x00@20,0x26@20,0x03@60&dump-frames=10-12,20-23,59-61'},
     {what: 'the flight clock wraps after frame 16,384 and T - 277 turns negative',
-     query: 'frames=16530&dump-frames=16383-16386,16522-16525,16530', timeout_ms: 1200000},
+     query: 'frames=16530&dump-frames=16383-16386,16522-16525,16530', timeout_ms: 300000},
     {what: 'missing data files: the console message and status 1', query: 'data=/tmp'},
     {what: 'a bad option: one line on standard error and status 2', query: 'frames=0'},
     {what: 'another seed: every mode and the wave', query: flight_and_wave, seed: '7'},
@@ -54,7 +54,7 @@ try {
         data_sets[seed] ??= make_data_set(vuelo_data, seed);
         const query = 'headless&' + c.query + (seed === undefined ? '' : `&seed=${seed}`);
         const native = run_native(vuelo, data_sets[seed], c.query);
-        const web = await run_page(page, server.url, query, c.timeout_ms ?? 300000);
+        const web = await run_page(page, server.url, query, c.timeout_ms ?? 120000);
         const label = `${c.what}${seed === undefined ? '' : ` (seed ${seed})`}`;
         check(web.status === native.status,
               `${label}: status ${web.status}, desktop ${native.status}`);
@@ -132,6 +132,20 @@ try {
     check(in_palette(screen, palettes[1]) && !in_palette(screen, palettes[2]),
           'live: the Mode 1 button switches to mode 1');
 
+    // Full screen: the screen at 4:3, as large as the display allows.
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+    const size = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return {width: box.width, height: box.height, screen: [innerWidth, innerHeight]};
+    });
+    check(Math.abs(size.width / size.height - 4 / 3) < 0.01 &&
+              (Math.abs(size.width - size.screen[0]) < 2 ||
+               Math.abs(size.height - size.screen[1]) < 2),
+          `live: full screen shows ${size.width} x ${size.height} in ${size.screen.join(' x ')}`);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+
     await page.keyboard.press('Escape');
     await page.waitForTimeout(800); // the pause between the scenes
     await frames_pass(5);
@@ -169,6 +183,15 @@ try {
         return image.width === 320 && image.height === 200 && a.every((v, i) => v === b[i]);
     }, png);
     check(same, `live: Screenshot saves ${shot.suggestedFilename()}, the canvas exactly`);
+
+    // The seed field makes a link to another landscape.
+    await page.fill('#seed', '7');
+    await Promise.all([page.waitForURL(/[?&]seed=7$/), page.click('#seed-form button')]);
+    await frames_pass(5);
+    const alturas = Buffer.from(await page.evaluate(
+        () => Array.from(window.Module.FS.readFile('/data/alturas.dat'))));
+    check(alturas.equals(fs.readFileSync(path.join(data_sets['7'], 'alturas.dat'))),
+          'live: Seed 7 and Fly fly the landscape of seed 7');
 } finally {
     await browser.close();
     server.close();
