@@ -255,9 +255,8 @@ function output(bytes, echo) {
             return;
         bytes.push(byte);
         pending.push(byte);
-        if (byte === 10) {
+        if (byte === 10)
             echo(decoder.decode(new Uint8Array(pending.splice(0))));
-        }
     };
 }
 
