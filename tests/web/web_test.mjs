@@ -192,6 +192,17 @@ try {
         () => Array.from(window.Module.FS.readFile('/data/alturas.dat'))));
     check(alturas.equals(fs.readFileSync(path.join(data_sets['7'], 'alturas.dat'))),
           'live: Seed 7 and Fly fly the landscape of seed 7');
+
+    // A console message shows on the page and waits for a key, as on the PC.
+    await page.goto(server.url + '?data=/tmp');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Press a key.',
+                               null, {timeout: 10000});
+    const message = await page.textContent('#console');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
+    check(message === 'no se pudo abrir el archivo dac.dat' &&
+              await page.evaluate(() => window.vuelo.status) === 1,
+          `live: the console message "${message}" waits for a key, then status 1`);
 } finally {
     await browser.close();
     server.close();
