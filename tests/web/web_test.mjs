@@ -203,6 +203,12 @@ try {
     check(message === 'no se pudo abrir el archivo dac.dat' &&
               await page.evaluate(() => window.vuelo.status) === 1,
           `live: the console message "${message}" waits for a key, then status 1`);
+
+    await page.goto(server.url);
+    await frames_pass(10);
+    await page.keyboard.press('Control+C');
+    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
+    check(await page.evaluate(() => window.vuelo.status) === 0, 'live: Ctrl-C ends the run, 0');
 } finally {
     await browser.close();
     server.close();
