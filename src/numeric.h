@@ -211,3 +211,8 @@ inline int16 trunc16(extended v) {
     const auto low = static_cast<uint16>(v.mant >> (63 - v.exp));
     return static_cast<int16>(v.neg ? static_cast<uint16>(0u - low) : low);
 }
+
+// Correctly rounded sine and cosine (radians) of any double: the same result on every CPU,
+// unlike the C library's.
+double exact_sin(double x);
+double exact_cos(double x);
