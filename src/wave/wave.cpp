@@ -1,8 +1,8 @@
 #include "wave.h"
 
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
 // The degree conversion uses 3.141592, not a more precise pi.
 double wave_row_angle(double phase) {
