@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -148,6 +149,34 @@ void sample_x87(benchmark::State &state) {
     per_op(state);
 }
 
+// sin over the wave's angles (up to a few hundred radians) and the cube's small ones: the
+// demo's own against the C library's.
+template <double (*f)(double)> void sine(benchmark::State &state) {
+    std::mt19937_64 random(2);
+    const double range = state.range(0) ? 0.04 : 300.0;
+    std::uniform_real_distribution<double> angle(-range, range);
+    std::vector<double> in(block), out(block);
+    for (double &x : in)
+        x = angle(random);
+    for (auto _ : state) {
+        for (int i = 0; i < block; ++i)
+            out[i] = f(in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    per_op(state);
+}
+double library_sin(double x) {
+    return std::sin(x);
+}
+double library_cos(double x) {
+    return std::cos(x);
+}
+
+BENCHMARK(sine<exact_sin>)->Arg(0)->Arg(1);
+BENCHMARK(sine<library_sin>)->Arg(0)->Arg(1);
+BENCHMARK(sine<exact_cos>)->Arg(0)->Arg(1);
+BENCHMARK(sine<library_cos>)->Arg(0)->Arg(1);
 BENCHMARK(add<extended>);
 BENCHMARK(add<long double>);
 BENCHMARK(subtract<extended>);

@@ -4,8 +4,8 @@
 // x is reduced to r = x - q pi/2, |r| <= pi/4, with a product by enough bits of 2/pi for any
 // double (the closest a double comes to a multiple of pi/2 is about 2^-61). The series of sin r
 // and cos r are summed in 64-bit fixed point with a proven error bound; when the double nearest
-// the result is not decided by that bound (a few percent of arguments), the reduction and the
-// series are repeated in 256-bit fixed point, far more than the hardest-to-round doubles known
+// the result is not decided by that bound (under 2% of arguments), the reduction and the
+// series are repeated in 192-bit fixed point, far more than the hardest-to-round doubles known
 // from exhaustive searches need.
 #include "numeric/sin_cos.h"
 
@@ -125,8 +125,8 @@ template <int N, int count> constexpr std::array<fixed<N>, count> inverse_factor
 }
 
 // How many series terms make the truncation of the series far below a unit of the last word:
-// 10 for 64 bits (the next term is below 2^-77), 28 for 256 bits (below 2^-261).
-template <int N> constexpr int series_terms = N == 1 ? 10 : 28;
+// 9 for 64 bits (the next term is below 2^-68), 21 for 192 bits (below 2^-195).
+template <int N> constexpr int series_terms = N == 1 ? 9 : 21;
 
 template <int N> struct series {
     static constexpr auto factorials = inverse_factorials<N, 2 * series_terms<N>>();
@@ -134,6 +134,7 @@ template <int N> struct series {
     // 1 - cos r (first 1/2!) in z = r^2.
     static fixed<N> sum(const fixed<N> &z, int first) {
         fixed<N> acc = factorials[first + 2 * (series_terms<N> - 1)];
+#pragma GCC unroll 32
         for (int k = series_terms<N> - 2; k >= 0; --k)
             acc = subtract<N>(factorials[first + 2 * k], multiply<N>(z, acc));
         return multiply<N>(z, acc);
@@ -153,8 +154,23 @@ template <int N> struct reduced {
 // Below this, r = x. It is the double just under pi/4.
 constexpr double quarter_pi_below = 0x1.921fb54442d18p-1;
 
-// Payne-Hanek: multiply the 53-bit significand by the window of 2/pi whose product's bits at 4
-// and above are whole multiples of 4 (dropped), giving x 2/pi mod 4 to `window - 1` words.
+// The bits of 2/pi from bit `from` on (bit 1 is its first, 2^-1), as `count` words; bits
+// before the first are 0.
+template <int count> fixed<count> two_over_pi_from(long from) {
+    // One word of zeros ahead of the table serves the arguments below 2, whose windows start
+    // before 2^-1.
+    const long start = from - 1 + 64;
+    const long word = start / 64, offset = start % 64;
+    const auto at = [](long w) { return w == 0 ? 0 : two_over_pi[w - 1]; };
+    fixed<count> r{};
+    for (int i = 0; i < count; ++i)
+        r[i] = at(word + i) << offset | (at(word + i + 1) >> 1) >> (63 - offset);
+    return r;
+}
+
+// Payne-Hanek: x 2/pi mod 4 from the window of 2/pi that starts at the bit worth 2 after the
+// product with x's significand (earlier bits only add multiples of 4), then r = f pi/2 with f
+// the fraction to the nearest whole number.
 template <int N, int window> reduced<N> reduce(double x) {
     u64 bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -172,42 +188,39 @@ template <int N, int window> reduced<N> reduce(double x) {
         return {0, negative, false, magnitude, zeros - 64L - e, true};
     }
     m |= u64{1} << 52;
-    const int e = biased - 1075;
-    const int first = e > 1 ? (e - 2) / 64 : 0;
-    // The product, most significant word first; its bit `point` (from the bottom) is 2^0.
+    const int e = biased - 1075; // x = m 2^e
+    const auto g = two_over_pi_from<window>(e - 1);
+    // m g, most significant word first, has its binary point two bits below the top of word 1;
+    // word 0 only holds multiples of 4.
     std::array<u64, window + 1> product{};
     u64 carry = 0;
     for (int i = window - 1; i >= 0; --i) {
-        const u128 t = static_cast<u128>(m) * two_over_pi[first + i] + carry;
+        const u128 t = static_cast<u128>(m) * g[i] + carry;
         product[i + 1] = static_cast<u64>(t);
         carry = static_cast<u64>(t >> 64);
     }
-    product[0] = carry;
-    const long point = 64L * (first + window) - e;
-    const long top = 64L * (window + 1) - point; // bit index from the top of 2^-1
-    const u64 whole = bits_from<1, window + 1>(product, top - 2)[0] >> 62;
-    auto fraction = bits_from<window, window + 1>(product, top);
+    const unsigned whole = product[1] >> 62;
+    fixed<window> fraction{};
+    for (int i = 0; i < window; ++i)
+        fraction[i] = product[i + 1] << 2 | (i + 2 <= window ? product[i + 2] >> 62 : 0);
     // To the nearest multiple: a fraction of one half or more counts toward the next quadrant.
     const bool upper = fraction[0] >> 63;
     if (upper)
         fraction = subtract<window>(fixed<window>{}, fraction);
-    // The window's missing tail leaves the product's last 54 bits unknown: the fraction is good
-    // to 2^-(point - 54), which must cover its leading zeros and N words with room to spare.
+    // The window's missing tail leaves the product's last 53 bits unknown: the fraction is good
+    // to 2^-(64 window - 55), which must cover its leading zeros and N words with room to spare.
+    const long known = 64L * window - 55;
     const long zeros = leading_zeros<window>(fraction);
-    const bool exact = zeros + 64 * N + 16 <= point - 54;
+    const bool exact = zeros + 64 * N + 16 <= known;
     const auto f = bits_from<N, window>(fraction, zeros);
     // r = |f| pi/2 = (f pi/4) 2^(1 - zeros), renormalized.
     const auto p = multiply_full<N>(f, bits_from<N, 4>(pi_over_4, 0));
     const int shift = p[0] >> 63 ? 0 : 1;
-    return {static_cast<unsigned>(whole + upper) & 3,
-            negative,
-            upper,
-            bits_from<N, 2 * N>(p, shift),
-            zeros - 1 + shift,
-            exact};
+    return {(whole + upper) & 3,           negative,          upper,
+            bits_from<N, 2 * N>(p, shift), zeros - 1 + shift, exact};
 }
 
-// round(m 2^e) to a double, subnormals included.
+// round(m 2^e) to a double, subnormals included; m 2^e is below 2.
 double round_to_double(u128 m, long e) {
     const int zeros = m >> 64 ? __builtin_clzll(static_cast<u64>(m >> 64))
                               : 64 + __builtin_clzll(static_cast<u64>(m));
@@ -222,14 +235,19 @@ double round_to_double(u128 m, long e) {
     const u128 half = static_cast<u128>(1) << 127;
     if (rest > half || (rest == half && (kept & 1)))
         ++kept;
-    return std::ldexp(static_cast<double>(kept), static_cast<int>(top - keep + 1));
+    // kept's leading bit (2^52 when normal) adds the 1 of the biased exponent; a carry out of
+    // the significand moves into the exponent as it should.
+    const u64 bits = (top >= -1022 ? static_cast<u64>(top + 1022) << 52 : 0) + kept;
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
 }
 
 // A value known to lie within `error` units of the last word of v 2^-scale: its double, or NaN
 // when the two ends of that interval round apart. Only the top two words decide: the rest is
 // far below the error of any N. With more words than two, an undecided value would be a new
 // hardest case beyond 2^-120 of a boundary; it is rounded from its top 128 bits.
-template <int N> double decide(const fixed<N> &v, long scale, u64 error) {
+template <int N> double decide_by_rounding(const fixed<N> &v, long scale, u64 error) {
     const u128 top = static_cast<u128>(v[0]) << 64 | (N > 1 ? v[1] : 0);
     const long exp = -128 - scale;
     // The interval in units of top's last bit; with more than two words the rest of v is in
@@ -245,10 +263,32 @@ template <int N> double decide(const fixed<N> &v, long scale, u64 error) {
     return N > 2 ? round_to_double(top, exp) : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The error bound of the series in units of the last word, with a factor of two to spare: the
-// reduction's three truncations (r within 2^-61.6 relative), the factorials' two units each and
-// one per product, summed over the Horner steps with z <= 0.62.
-constexpr u64 series_error = 32;
+template <int N> double decide(const fixed<N> &v, long scale, u64 error) {
+    return decide_by_rounding<N>(v, scale, error);
+}
+
+// The error bound in units of the last word: r within 5.3 units relative (three truncations),
+// then the factorials' 1.5 units each and one per product, summed over the Horner steps with
+// z <= 0.62, come to 12 for sin and 8 for cos. The largest seen over millions of arguments is
+// 3.3.
+constexpr u64 series_error = 16;
+
+// decide<1> without 128-bit rounding: for a normal result the bits below the double's last
+// one say at once whether the interval holds its midpoint.
+template <> double decide<1>(const fixed<1> &v, long scale, u64 error) {
+    const int zeros = __builtin_clzll(v[0]);
+    const long top = -1 - zeros - scale; // v's leading bit is 2^top
+    if (top < -1022)
+        return decide_by_rounding<1>(v, scale, error);
+    const u64 m = v[0] << zeros;
+    const u64 rest = m & 0x7ff, half = 0x400, margin = error << zeros;
+    if (rest + margin >= half && rest <= half + margin)
+        return std::numeric_limits<double>::quiet_NaN();
+    const u64 bits = (static_cast<u64>(top + 1022) << 52) + (m >> 11) + (rest > half);
+    double result;
+    std::memcpy(&result, &bits, sizeof result);
+    return result;
+}
 
 template <int N> double evaluate(const reduced<N> &r, bool cosine) {
     const unsigned quadrant = (r.quadrant + cosine) & 3;
@@ -289,7 +329,7 @@ namespace sin_cos_detail {
 std::optional<double> fast(double x, bool cosine) {
     if (!finite_nonzero(x))
         return special(x, cosine);
-    const auto r = reduce<1, 4>(x);
+    const auto r = reduce<1, 3>(x);
     if (!r.exact)
         return std::nullopt;
     const double result = evaluate<1>(r, cosine);
@@ -301,8 +341,8 @@ std::optional<double> fast(double x, bool cosine) {
 double precise(double x, bool cosine) {
     if (!finite_nonzero(x))
         return special(x, cosine);
-    // With 8 words of 2/pi the reduction is exact for every double.
-    return evaluate<4>(reduce<4, 8>(x), cosine);
+    // With 6 words of 2/pi the reduction is exact for every double.
+    return evaluate<3>(reduce<3, 6>(x), cosine);
 }
 
 } // namespace sin_cos_detail

@@ -11,7 +11,7 @@ namespace sin_cos_detail {
 // lies too close to a rounding boundary for its error bound to decide.
 std::optional<double> fast(double x, bool cosine);
 
-// The same from 256-bit fixed point, which decides every double.
+// The same from 192-bit fixed point, which decides every double.
 double precise(double x, bool cosine);
 
 } // namespace sin_cos_detail

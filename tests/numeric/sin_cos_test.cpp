@@ -133,27 +133,28 @@ TEST(exact_sin_cos, the_precise_stage_alone) {
     }
 }
 
-// Arguments of the scenes whose results lie too near a rounding boundary for the fast stage:
-// integers of the camera and cube, and angles next to the cube's.
+// The arguments of the scenes whose results lie too near a rounding boundary for the fast
+// stage: among the camera's and cube's integers and the doubles next to a cube angle, found
+// here so that the precise stage is seen deciding them.
 TEST(exact_sin_cos, arguments_that_need_the_precise_stage) {
-    const struct {
-        double x;
-        bool cosine;
-    } cases[] = {
-        {62, false},
-        {-65, false},
-        {279, false},
-        {83, true},
-        {-409, true},
-        {201, true},
-        {0x1.47ae147ae4d8bp-7, false},
-        {0x1.47ae147ae23dbp-7, true},
-    };
+    std::vector<std::pair<double, bool>> found;
+    for (int i = -409; i <= 409; ++i)
+        for (bool cosine : {false, true})
+            if (!sin_cos_detail::fast(i, cosine))
+                found.emplace_back(i, cosine);
+    const std::size_t integers = found.size();
+    double x = 0.0175;
+    for (int i = 0; i < 20000; ++i, x = std::nextafter(x, 1.0))
+        for (bool cosine : {false, true})
+            if (!sin_cos_detail::fast(x, cosine))
+                found.emplace_back(x, cosine);
+    EXPECT_GT(integers, 10u);
+    EXPECT_GT(found.size() - integers, 100u);
     mpfr_reference mpfr;
-    for (const auto &c : cases) {
-        EXPECT_FALSE(sin_cos_detail::fast(c.x, c.cosine)) << c.x;
-        const double want = c.cosine ? mpfr.cos(c.x) : mpfr.sin(c.x);
-        EXPECT_TRUE(same_double(c.cosine ? exact_cos(c.x) : exact_sin(c.x), want)) << c.x;
+    for (const auto &[x, cosine] : found) {
+        const double want = cosine ? mpfr.cos(x) : mpfr.sin(x);
+        EXPECT_TRUE(same_double(cosine ? exact_cos(x) : exact_sin(x), want))
+            << std::hexfloat << (cosine ? "cos " : "sin ") << x;
     }
 }
 
