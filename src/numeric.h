@@ -96,7 +96,9 @@ inline extended operator-(extended a) {
     return a;
 }
 
-inline extended operator+(extended a, extended b) {
+// Forced inline: the compilers judge it too big, yet it is most of a ray sample's work and the
+// constants and the operands' shapes fold once it sits in its caller.
+[[gnu::always_inline]] inline extended operator+(extended a, extended b) {
     using namespace numeric_detail;
     if (a.exp == extended_special || b.exp == extended_special)
         return add_special(a, b);
