@@ -10,7 +10,8 @@
 // the same bits as the FPU did (ARM and WebAssembly have no 80-bit type). Round to nearest even
 // throughout. The exponent is an int: results past the FPU's top (2^16384) become infinite as
 // there, but results below its smallest normal (2^-16382), where the FPU would go subnormal, keep
-// their full significand; the demo's values stay within 2^-60..2^20.
+// their full significand. Every value of the demo is a double or a few operations away from
+// doubles, so its exponent stays within a few thousand of 0, far from either end.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,8 @@ inline extended round_to_extended(bool neg, u128 m, std::int32_t exp) {
     return {hi, exp, neg};
 }
 
-// Infinities and NaNs, which the demo never makes, kept off the inline paths.
+// Off the inline paths: the infinities and NaNs, which the demo never makes, and the general
+// division, which no per-pixel expression needs.
 extended add_special(extended a, extended b);
 extended multiply_special(extended a, extended b);
 extended divide_special(extended a, extended b);

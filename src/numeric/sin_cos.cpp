@@ -300,7 +300,7 @@ template <int N> double evaluate(const reduced<N> &r, bool cosine) {
     double result;
     if (use_cos) {
         const auto c = series<N>::sum(z, 0);
-        // 1 - c below 2^-64: cos r rounds to 1 whatever the error.
+        // c below the last word: cos r is within far less than half a unit of 1.
         if (is_zero<N>(c))
             return negative ? -1.0 : 1.0;
         result = decide<N>(subtract<N>(fixed<N>{}, c), 0, series_error);
