@@ -62,10 +62,10 @@ inline extended round_to_extended(bool neg, u128 m, std::int32_t exp) {
     return {hi, exp, neg};
 }
 
-// Off the inline paths: the infinities and NaNs, which the demo never makes, and the general
-// division, which no per-pixel expression needs.
-extended add_special(extended a, extended b);
-extended multiply_special(extended a, extended b);
+// Off the inline paths: zeros, the infinities and NaNs, which the demo never makes, and the
+// general division, which no per-pixel expression needs.
+extended add_rare(extended a, extended b);
+extended multiply_rare(extended a, extended b);
 extended divide_special(extended a, extended b);
 extended divide_general(extended a, extended b);
 
@@ -102,16 +102,10 @@ inline extended operator-(extended a) {
 // constants and the operands' shapes fold once it sits in its caller.
 [[gnu::always_inline]] inline extended operator+(extended a, extended b) {
     using namespace numeric_detail;
-    if (a.exp == extended_special || b.exp == extended_special)
-        return add_special(a, b);
-    if (b.mant == 0)
-        return a.mant ? a : extended{0, 0, a.neg && b.neg};
-    if (a.mant == 0)
-        return b;
+    if ((a.exp == extended_special) | (b.exp == extended_special) | (a.mant == 0) | (b.mant == 0))
+        return add_rare(a, b);
     // Order by magnitude without a branch: which operand is larger is as good as random.
-    const bool swap =
-        (static_cast<u128>(static_cast<std::uint32_t>(a.exp) ^ 0x80000000u) << 64 | a.mant) <
-        (static_cast<u128>(static_cast<std::uint32_t>(b.exp) ^ 0x80000000u) << 64 | b.mant);
+    const bool swap = (a.exp < b.exp) | ((a.exp == b.exp) & (a.mant < b.mant));
     const extended larger = swap ? b : a;
     const extended smaller = swap ? a : b;
     // The larger significand at bits 63..126 leaves a bit for the carry and 63 below for the
@@ -121,7 +115,9 @@ inline extended operator-(extended a) {
     const auto shift = static_cast<std::uint32_t>(larger.exp - smaller.exp);
     u128 small;
     if (shift < 64) {
-        small = (static_cast<u128>(smaller.mant) << 63) >> shift;
+        // (mant << 63) >> shift in 64-bit halves: no case for shifts of a word or more.
+        small = static_cast<u128>((smaller.mant >> 1) >> shift) << 64 |
+                static_cast<std::uint64_t>(smaller.mant << (63 - shift));
     } else if (shift < 127) {
         const u128 full = static_cast<u128>(smaller.mant) << 63;
         small = (full >> shift) | ((full << (128 - shift)) != 0);
@@ -143,10 +139,8 @@ inline extended operator-(extended a, extended b) {
 inline extended operator*(extended a, extended b) {
     using namespace numeric_detail;
     const bool neg = a.neg != b.neg;
-    if (a.exp == extended_special || b.exp == extended_special)
-        return multiply_special(a, b);
-    if (a.mant == 0 || b.mant == 0)
-        return {0, 0, neg};
+    if ((a.exp == extended_special) | (b.exp == extended_special) | (a.mant == 0) | (b.mant == 0))
+        return multiply_rare(a, b);
     const u128 product = static_cast<u128>(a.mant) * b.mant;
     const auto top = static_cast<std::int32_t>(product >> 127);
     return round_to_extended(neg, product << (1 - top), a.exp + b.exp + top);

@@ -1,5 +1,6 @@
-// The extended operations that the inline paths of numeric.h hand over: the general division and
-// the infinities and NaNs (which no frame ever holds, but which follow the FPU's rules).
+// The extended operations that the inline paths of numeric.h hand over: zeros, the general
+// division and the infinities and NaNs (which no frame ever holds, but which follow the FPU's
+// rules).
 #include "numeric.h"
 
 namespace numeric_detail {
@@ -26,20 +27,27 @@ extended propagate_nan(extended a, extended b) {
 
 } // namespace
 
-extended add_special(extended a, extended b) {
+extended add_rare(extended a, extended b) {
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);
-    if (is_infinite(a) && is_infinite(b) && a.neg != b.neg)
-        return indefinite;
-    return is_infinite(a) ? a : b;
+    if (is_infinite(a) || is_infinite(b)) {
+        if (is_infinite(a) && is_infinite(b) && a.neg != b.neg)
+            return indefinite;
+        return is_infinite(a) ? a : b;
+    }
+    // A zero: x + 0 is x, and 0 + 0 is -0 only when both are.
+    if (b.mant == 0)
+        return a.mant ? a : extended{0, 0, a.neg && b.neg};
+    return b;
 }
 
-extended multiply_special(extended a, extended b) {
+extended multiply_rare(extended a, extended b) {
     if (is_nan(a) || is_nan(b))
         return propagate_nan(a, b);
-    if (a.mant == 0 || b.mant == 0)
-        return indefinite;
-    return {top_bit, extended_special, a.neg != b.neg};
+    const bool neg = a.neg != b.neg;
+    if (is_infinite(a) || is_infinite(b))
+        return a.mant == 0 || b.mant == 0 ? indefinite : extended{top_bit, extended_special, neg};
+    return {0, 0, neg};
 }
 
 extended divide_special(extended a, extended b) {
