@@ -44,11 +44,15 @@ struct split_product {
 struct march_tables {
     double t[drawing_steps + 1];
     std::int64_t units[drawing_steps + 1];
-    // Per step and column: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
-    int16 across[drawing_steps][columns];
-    // Per step and map height g: how many row steps have a ray below g there. The rays of a step
-    // rise with the row, so these are the rows 0 ... count - 1.
-    uint8 rows_below[drawing_steps][map_heights];
+    // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
+    int16 across[columns][drawing_steps];
+    // Per step, the 256 bytes a sample looks up: for each map height g, how many row steps have
+    // a ray below g there (the rays of a step rise with the row, so these are the rows
+    // 0 ... count - 1); then, per shading mode, the pixel of each colour-map byte.
+    struct step_bytes {
+        uint8 rows_below[map_heights];
+        uint8 pixels[shading_modes][256];
+    } steps[drawing_steps];
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
     int16 shading[shading_modes][drawing_steps];
 };
@@ -82,13 +86,13 @@ void build_tables() {
     for (int k = 0; k < drawing_steps; ++k) {
         for (int j = 0; j < columns; ++j) {
             const split_product p = split(j - 160, k);
-            tables.across[k][j] = static_cast<int16>(2 * p.whole + p.fraction);
+            tables.across[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
         }
         int rows_at[row_steps];
         for (int r = 0; r < row_steps; ++r)
             rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
         for (int g = 0; g < map_heights; ++g)
-            tables.rows_below[k][g] =
+            tables.steps[k].rows_below[g] =
                 static_cast<uint8>(std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at);
         // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
         // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant,
@@ -97,6 +101,10 @@ void build_tables() {
         tables.shading[0][k] = 0;
         tables.shading[1][k] = shade(2, 0, drawn_at);
         tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+        for (int m = 0; m < shading_modes; ++m)
+            for (int c = 0; c < 256; ++c)
+                tables.steps[k].pixels[m][c] =
+                    static_cast<uint8>(std::max(0, c + tables.shading[m][k]));
     }
 }
 
@@ -106,13 +114,15 @@ const march_tables &built_tables() {
     return tables;
 }
 
-// The x cells of all columns at step k: (eye_x + floor or ceil of (j - 160) * t_k) & 255. The sum
-// is negative exactly when floor(...) < -eye_x; `bound` is -eye_x clamped to the products' range.
-void across_cells_scalar(const int16 *across, int16 eye_x, int16 bound, uint8 *cells) {
-    for (int j = 0; j < columns; ++j) {
-        const int16 whole = static_cast<int16>(across[j] >> 1);
-        const int up = (across[j] & 1) & (whole < bound);
-        cells[j] = static_cast<uint8>(eye_x + whole + up);
+// The map cells column j samples at every step: z_k * 256 + x, with x = (eye_x + floor or ceil
+// of (j - 160) * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is
+// -eye_x clamped to the products' range.
+void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
+                         uint16 *cells) {
+    for (int k = 0; k < drawing_steps; ++k) {
+        const int16 whole = static_cast<int16>(across[k] >> 1);
+        const int up = (across[k] & 1) & (whole < bound);
+        cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
     }
 }
 
@@ -121,61 +131,80 @@ void across_cells_scalar(const int16 *across, int16 eye_x, int16 bound, uint8 *c
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
 constexpr int lanes = 8;
-static_assert(columns % lanes == 0);
+static_assert(drawing_steps % lanes == 0);
 
-void across_cells_vector(const int16 *across, int16 eye_x, int16 bound, uint8 *cells) {
-    for (int j = 0; j < columns; j += lanes) {
-        int16x8 split;
-        std::memcpy(&split, across + j, sizeof split);
+void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
+                         uint16 *cells) {
+    for (int k = 0; k < drawing_steps; k += lanes) {
+        int16x8 split, z;
+        std::memcpy(&split, across + k, sizeof split);
+        std::memcpy(&z, z_rows + k, sizeof z);
         const int16x8 whole = split >> 1;
         const int16x8 up = (split & 1) & (whole < bound);
-        const int16x8 cell = (eye_x + whole + up) & 255;
-        for (int i = 0; i < lanes; ++i)
-            cells[j + i] = static_cast<uint8>(cell[i]);
+        const int16x8 cell = z + ((eye_x + whole + up) & 255);
+        std::memcpy(cells + k, &cell, sizeof cell);
     }
 }
 #endif
 
-using across_cells_fn = void (*)(const int16 *, int16, int16, uint8 *);
+using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
+
+// Columns marched side by side, so that each one's chain from row to row overlaps the others'.
+constexpr int interleaved = 4;
+static_assert(columns % interleaved == 0);
 
 // Pixels go straight into the frame, one per sample: a sample that does not hit writes the pixel
 // of the row it is still on, which a later hit of that row overwrites, or the sky pass at the end
 // clears. Row step 0 (screen row 200, below the frame) lands on row step 1's pixel, which is
 // always written after it. Every pixel of the finished frame is what put_pixel would have left;
 // the frame is the only thing the rest of the demo sees.
-template <across_cells_fn across_cells>
+template <column_cells_fn column_cells>
 void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_tables &tab = built_tables();
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
     uint8 *frame = demo_resources.frame_buffer;
-    const int16 *shading = tab.shading[shading_index(shading_mode)];
+    const int mode = shading_index(shading_mode);
 
     const int16 eye_x = wrap16(160 + camera_x);
     const int16 eye_z = wrap16(flight_clock - eye_distance);
     const int16 bound = static_cast<int16>(std::clamp(-eye_x, -512, 512));
+    uint16 z_rows[drawing_steps];
+    for (int k = 0; k < drawing_steps; ++k)
+        z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
+    // Where each row step's pixels go: row step r on screen row 200 - r, row step 0 on row
+    // step 1's row.
+    uint16 row_offset[row_steps];
+    for (int r = 0; r < row_steps; ++r)
+        row_offset[r] = static_cast<uint16>(frame_bytes - row_bytes * std::max(r, 1));
 
     std::memset(frame, 0, frame_bytes);
-    int16 row[columns] = {};
-    uint8 cells[columns];
-    for (int k = 0; k < drawing_steps; ++k) {
-        const int z = coordinate(eye_z, split(eye_distance, k)) & 255;
-        const uint8 *height_row = heights + z * 256;
-        const uint8 *colour_row = colours + z * 256;
-        const uint8 *rows_below = tab.rows_below[k];
-        const int offset = shading[k];
-        across_cells(tab.across[k], eye_x, bound, cells);
-        for (int j = 0; j < columns; ++j) {
-            const int r = row[j];
-            const int x = cells[j];
-            const int pixel = std::max(0, colour_row[x] + offset);
-            frame[frame_bytes - row_bytes * std::max(r, 1) + j] = static_cast<uint8>(pixel);
-            row[j] = static_cast<int16>(r + (rows_below[height_row[x]] > r));
+    uint16 cells[interleaved][drawing_steps];
+    for (int j0 = 0; j0 < columns; j0 += interleaved) {
+        for (int i = 0; i < interleaved; ++i)
+            column_cells(tab.across[j0 + i], z_rows, eye_x, bound, cells[i]);
+        // The rows live in locals, not an array: the pixel stores could alias an array.
+        unsigned r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+        uint8 *out = frame + j0;
+        for (int k = 0; k < drawing_steps; ++k) {
+            const uint8 *rows_below = tab.steps[k].rows_below;
+            const uint8 *pixels = tab.steps[k].pixels[mode];
+            const auto sample = [&](unsigned r, int i) {
+                const unsigned cell = cells[i][k];
+                out[row_offset[r] + i] = pixels[colours[cell]];
+                return r + (r < rows_below[heights[cell]]);
+            };
+            r0 = sample(r0, 0);
+            r1 = sample(r1, 1);
+            r2 = sample(r2, 2);
+            r3 = sample(r3, 3);
         }
+        // Rows from each column's last row up are sky; only that last row can hold a pixel.
+        out[row_offset[r0]] = 0;
+        out[row_offset[r1] + 1] = 0;
+        out[row_offset[r2] + 2] = 0;
+        out[row_offset[r3] + 3] = 0;
     }
-    // Rows from each column's last row up are sky; only that last row can hold a pixel.
-    for (int j = 0; j < columns; ++j)
-        frame[frame_bytes - row_bytes * std::max<int>(row[j], 1) + j] = 0;
 }
 
 } // namespace
@@ -205,12 +234,12 @@ int16 shade(int16 mode, int16 c, double t) {
 }
 
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render<across_cells_scalar>(shading_mode, flight_clock, camera_x);
+    render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
 
 #if defined(__GNUC__)
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render<across_cells_vector>(shading_mode, flight_clock, camera_x);
+    render<column_cells_vector>(shading_mode, flight_clock, camera_x);
 }
 #else
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
