@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -30,6 +31,9 @@ constexpr int map_heights = 256;
 constexpr int row_bytes = 320;
 constexpr int frame_bytes = 64000;
 constexpr int shading_modes = 3;
+// Steps marched by all columns before the next block of steps.
+constexpr int block_steps = 40;
+static_assert(drawing_steps % block_steps == 0);
 
 // t_k for k <= 200 lies in [1, 2), so it is a whole number of units of 2^-52.
 constexpr int unit_bits = 52;
@@ -46,13 +50,17 @@ struct march_tables {
     std::int64_t units[drawing_steps + 1];
     // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
     int16 across[columns][drawing_steps];
-    // Per step, the 256 bytes a sample looks up: for each map height g, how many row steps have
-    // a ray below g there (the rays of a step rise with the row, so these are the rows
-    // 0 ... count - 1); then, per shading mode, the pixel of each colour-map byte.
-    struct step_bytes {
-        uint8 rows_below[map_heights];
+    // Per step, what a sample looks up. For each map height g, the rows whose ray passes below g
+    // at this step: the rays of a step rise with the row, so these are row steps 0 ... n - 1,
+    // kept as the frame offset of row step n, 64000 - 320 n. Then, per shading mode, the pixel
+    // of each colour-map byte.
+    struct step_tables {
+        uint16 row_limit[map_heights];
         uint8 pixels[shading_modes][256];
     } steps[drawing_steps];
+    // Row step 0's ray is below height 0 from this step on, so it always ends there at the
+    // latest.
+    int row_step_0_ends;
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
     int16 shading[shading_modes][drawing_steps];
 };
@@ -91,9 +99,15 @@ void build_tables() {
         int rows_at[row_steps];
         for (int r = 0; r < row_steps; ++r)
             rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
-        for (int g = 0; g < map_heights; ++g)
-            tables.steps[k].rows_below[g] =
-                static_cast<uint8>(std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at);
+        for (int g = 0; g < map_heights; ++g) {
+            // Row step 200 never takes a drawing step, so all 201 rows below g is the same as
+            // the 200 that can be drawn.
+            const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
+            tables.steps[k].row_limit[g] =
+                static_cast<uint16>(frame_bytes - row_bytes * std::min<long>(below, 200));
+        }
+        if (rows_at[0] < 0 && tables.row_step_0_ends == 0)
+            tables.row_step_0_ends = k;
         // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
         // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant,
         // cut at 0.
@@ -119,7 +133,7 @@ const march_tables &built_tables() {
 // -eye_x clamped to the products' range.
 void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
                          uint16 *cells) {
-    for (int k = 0; k < drawing_steps; ++k) {
+    for (int k = 0; k < block_steps; ++k) {
         const int16 whole = static_cast<int16>(across[k] >> 1);
         const int up = (across[k] & 1) & (whole < bound);
         cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
@@ -131,11 +145,11 @@ void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x,
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
 constexpr int lanes = 8;
-static_assert(drawing_steps % lanes == 0);
+static_assert(block_steps % lanes == 0);
 
 void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
                          uint16 *cells) {
-    for (int k = 0; k < drawing_steps; k += lanes) {
+    for (int k = 0; k < block_steps; k += lanes) {
         int16x8 split, z;
         std::memcpy(&split, across + k, sizeof split);
         std::memcpy(&z, z_rows + k, sizeof z);
@@ -152,6 +166,19 @@ using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, ui
 // Columns marched side by side, so that each one's chain from row to row overlaps the others'.
 constexpr int interleaved = 4;
 static_assert(columns % interleaved == 0);
+
+constexpr unsigned below_frame = frame_bytes;
+constexpr unsigned bottom_row = frame_bytes - row_bytes;
+
+// One sample of one column, `at` being the frame offset of the row it is on: writes that row's
+// pixel for this cell, and moves up a row on a hit. Row step 0's offset is below the frame; its
+// pixel goes to row step 1's place instead.
+template <bool row_step_0>
+inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
+                          const uint8 *pixels, uint8 *out) {
+    out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] = pixels[colour];
+    return at > row_limit[height] ? at - row_bytes : at;
+}
 
 // Pixels go straight into the frame, one per sample: a sample that does not hit writes the pixel
 // of the row it is still on, which a later hit of that row overwrites, or the sky pass at the end
@@ -172,39 +199,48 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     uint16 z_rows[drawing_steps];
     for (int k = 0; k < drawing_steps; ++k)
         z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
-    // Where each row step's pixels go: row step r on screen row 200 - r, row step 0 on row
-    // step 1's row.
-    uint16 row_offset[row_steps];
-    for (int r = 0; r < row_steps; ++r)
-        row_offset[r] = static_cast<uint16>(frame_bytes - row_bytes * std::max(r, 1));
 
     std::memset(frame, 0, frame_bytes);
-    uint16 cells[interleaved][drawing_steps];
-    for (int j0 = 0; j0 < columns; j0 += interleaved) {
-        for (int i = 0; i < interleaved; ++i)
-            column_cells(tab.across[j0 + i], z_rows, eye_x, bound, cells[i]);
-        // The rows live in locals, not an array: the pixel stores could alias an array.
-        unsigned r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-        uint8 *out = frame + j0;
-        for (int k = 0; k < drawing_steps; ++k) {
-            const uint8 *rows_below = tab.steps[k].rows_below;
-            const uint8 *pixels = tab.steps[k].pixels[mode];
-            const auto sample = [&](unsigned r, int i) {
-                const unsigned cell = cells[i][k];
-                out[row_offset[r] + i] = pixels[colours[cell]];
-                return r + (r < rows_below[heights[cell]]);
+    // The steps go in blocks, all columns through one block before the next, so that the block's
+    // step tables stay in the first-level cache.
+    std::size_t row_at[columns];
+    std::fill(row_at, row_at + columns, below_frame);
+    uint16 cells[interleaved][block_steps];
+    for (int k0 = 0; k0 < drawing_steps; k0 += block_steps) {
+        // Row step 0 may still be marching in the first steps, and its pixels go elsewhere.
+        const int first_steps = std::clamp(tab.row_step_0_ends + 1 - k0, 0, block_steps);
+        for (int j0 = 0; j0 < columns; j0 += interleaved) {
+            for (int i = 0; i < interleaved; ++i)
+                column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
+            // Locals, not the array: the pixel stores could alias it and force it to memory.
+            std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
+                        at3 = row_at[j0 + 3];
+            uint8 *out = frame + j0;
+            const auto march = [&](auto row_step_0, int from, int to) {
+                for (int k = from; k < to; ++k) {
+                    const uint16 *limit = tab.steps[k0 + k].row_limit;
+                    const uint8 *pixels = tab.steps[k0 + k].pixels[mode];
+                    at0 = sample<row_step_0>(at0, heights[cells[0][k]], colours[cells[0][k]], limit,
+                                             pixels, out);
+                    at1 = sample<row_step_0>(at1, heights[cells[1][k]], colours[cells[1][k]], limit,
+                                             pixels, out + 1);
+                    at2 = sample<row_step_0>(at2, heights[cells[2][k]], colours[cells[2][k]], limit,
+                                             pixels, out + 2);
+                    at3 = sample<row_step_0>(at3, heights[cells[3][k]], colours[cells[3][k]], limit,
+                                             pixels, out + 3);
+                }
             };
-            r0 = sample(r0, 0);
-            r1 = sample(r1, 1);
-            r2 = sample(r2, 2);
-            r3 = sample(r3, 3);
+            march(std::true_type(), 0, first_steps);
+            march(std::false_type(), first_steps, block_steps);
+            row_at[j0] = at0;
+            row_at[j0 + 1] = at1;
+            row_at[j0 + 2] = at2;
+            row_at[j0 + 3] = at3;
         }
-        // Rows from each column's last row up are sky; only that last row can hold a pixel.
-        out[row_offset[r0]] = 0;
-        out[row_offset[r1] + 1] = 0;
-        out[row_offset[r2] + 2] = 0;
-        out[row_offset[r3] + 3] = 0;
     }
+    // Rows from each column's last row up are sky; only that last row can hold a pixel.
+    for (int j = 0; j < columns; ++j)
+        frame[std::min<std::size_t>(row_at[j], bottom_row) + j] = 0;
 }
 
 } // namespace
