@@ -58,7 +58,7 @@ struct march_tables {
         uint16 row_limit[map_heights];
         uint8 pixels[shading_modes][256];
     } steps[drawing_steps];
-    // Row step 0's ray is below height 0 from this step on, so it always ends there at the
+    // Row step 0's ray is below height 0 from this step on, so its march ends there at the
     // latest.
     int row_step_0_ends;
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
@@ -71,7 +71,7 @@ split_product split(int a, int k) {
     // |a| < 2^9 and t_k < 2^53 units, so the product is exact in 64 bits, as it is on the FPU.
     const std::int64_t product = a * tables.units[k];
     const std::int64_t fraction = product & fraction_mask;
-    return {static_cast<int>((product - fraction) >> unit_bits), fraction != 0};
+    return {static_cast<int>((product - fraction) / (fraction_mask + 1)), fraction != 0};
 }
 
 // Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
@@ -85,6 +85,7 @@ int shading_index(int16 mode) {
 }
 
 void build_tables() {
+    tables.row_step_0_ends = drawing_steps;
     double t = 1.0;
     for (int k = 0; k <= drawing_steps; ++k) {
         tables.t[k] = t;
@@ -106,8 +107,8 @@ void build_tables() {
             tables.steps[k].row_limit[g] =
                 static_cast<uint16>(frame_bytes - row_bytes * std::min<long>(below, 200));
         }
-        if (rows_at[0] < 0 && tables.row_step_0_ends == 0)
-            tables.row_step_0_ends = k;
+        if (rows_at[0] < 0)
+            tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
         // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
         // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant,
         // cut at 0.
@@ -144,18 +145,22 @@ void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x,
 // Eight 16-bit lanes: SSE2 on x86-64, NEON on aarch64, SIMD128 in WebAssembly (or scalar code
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
+typedef uint16 uint16x8 __attribute__((vector_size(16)));
 constexpr int lanes = 8;
 static_assert(block_steps % lanes == 0);
 
 void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
                          uint16 *cells) {
     for (int k = 0; k < block_steps; k += lanes) {
-        int16x8 split, z;
+        int16x8 split;
+        uint16x8 z;
         std::memcpy(&split, across + k, sizeof split);
         std::memcpy(&z, z_rows + k, sizeof z);
         const int16x8 whole = split >> 1;
         const int16x8 up = (split & 1) & (whole < bound);
-        const int16x8 cell = z + ((eye_x + whole + up) & 255);
+        // Only the low 8 bits of the sum count, so it may wrap (unsigned, where that is defined).
+        const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye_x)) & 255;
+        const uint16x8 cell = z + x;
         std::memcpy(cells + k, &cell, sizeof cell);
     }
 }
