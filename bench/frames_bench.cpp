@@ -4,10 +4,10 @@
 // 0. At the end the ratio of each plain benchmark to its fast counterpart is printed, from the
 // medians when run with --benchmark_repetitions.
 #include "cube/cube.h"
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
 #include "reference/plain_terrain.h"
+#include "resources/resources.h"
 #include "terrain/render_terrain.h"
 #include "terrain/terrain.h"
 #include "wave/wave.h"
@@ -156,8 +156,8 @@ void register_benchmarks() {
                                              landscape, r.render, d.data, mode)
                     ->Unit(benchmark::kMicrosecond);
     for (const auto &r : renderers)
-        benchmark::RegisterBenchmark(("flight_frame/" + std::string(r.name)).c_str(),
-                                     flight_frame, r.render)
+        benchmark::RegisterBenchmark(("flight_frame/" + std::string(r.name)).c_str(), flight_frame,
+                                     r.render)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("cube_frame", cube_frame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("wave_frame", wave_frame)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,8 @@
 // The fast landscape renderer against the plain one, written straight from the rules with x87
 // long double: the integer rules it rests on, proved over every case that can arise, and whole
 // frames compared byte for byte over maps, modes, clocks and camera positions.
-#include "demo/resources.h"
 #include "reference/plain_terrain.h"
+#include "resources/resources.h"
 #include "support.h"
 #include "terrain/render_terrain.h"
 #include "terrain/terrain.h"

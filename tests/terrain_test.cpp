@@ -1,5 +1,5 @@
-#include "demo/resources.h"
 #include "reference/plain_terrain.h"
+#include "resources/resources.h"
 #include "terrain/terrain.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 // nothing and the columns are independent.
 #include "render_terrain.h"
 
-#include "demo/resources.h"
+#include "resources/resources.h"
 #include "terrain.h"
 
 #include <algorithm>
@@ -50,8 +50,8 @@ struct march_tables {
     std::int64_t units[drawing_steps + 1];
     // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
     int16 across[columns][drawing_steps];
-    // Per step, what a sample looks up. For each map height g, the rows whose ray passes below g
-    // at this step: the rays of a step rise with the row, so these are row steps 0 ... n - 1,
+    // Per step, what a sample looks up. For each map height g, the rows whose ray passes below
+    // g at this step: the rays of a step rise with the row, so these are row steps 0 ... n - 1,
     // kept as the frame offset of row step n, 64000 - 320 n. Then, per shading mode, the pixel
     // of each colour-map byte.
     struct step_tables {
@@ -110,8 +110,8 @@ void build_tables() {
         if (rows_at[0] < 0)
             tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
         // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
-        // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant,
-        // cut at 0.
+        // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a
+        // constant, cut at 0.
         const double drawn_at = tables.t[k + 1];
         tables.shading[0][k] = 0;
         tables.shading[1][k] = shade(2, 0, drawn_at);
@@ -158,7 +158,8 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
         std::memcpy(&z, z_rows + k, sizeof z);
         const int16x8 whole = split >> 1;
         const int16x8 up = (split & 1) & (whole < bound);
-        // Only the low 8 bits of the sum count, so it may wrap (unsigned, where that is defined).
+        // Only the low 8 bits of the sum count, so it may wrap (unsigned, where that is
+        // defined).
         const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye_x)) & 255;
         const uint16x8 cell = z + x;
         std::memcpy(cells + k, &cell, sizeof cell);
@@ -185,11 +186,11 @@ inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
-// Pixels go straight into the frame, one per sample: a sample that does not hit writes the pixel
-// of the row it is still on, which a later hit of that row overwrites, or the sky pass at the end
-// clears. Row step 0 (screen row 200, below the frame) lands on row step 1's pixel, which is
-// always written after it. Every pixel of the finished frame is what put_pixel would have left;
-// the frame is the only thing the rest of the demo sees.
+// Pixels go straight into the frame, one per sample: a sample that does not hit writes the
+// pixel of the row it is still on, which a later hit of that row overwrites, or the sky pass at
+// the end clears. Row step 0 (screen row 200, below the frame) lands on row step 1's pixel,
+// which is always written after it. Every pixel of the finished frame is what put_pixel would
+// have left; the frame is the only thing the rest of the demo sees.
 template <column_cells_fn column_cells>
 void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_tables &tab = built_tables();
@@ -206,8 +207,8 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
         z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
 
     std::memset(frame, 0, frame_bytes);
-    // The steps go in blocks, all columns through one block before the next, so that the block's
-    // step tables stay in the first-level cache.
+    // The steps go in blocks, all columns through one block before the next, so that the
+    // block's step tables stay in the first-level cache.
     std::size_t row_at[columns];
     std::fill(row_at, row_at + columns, below_frame);
     uint16 cells[interleaved][block_steps];
