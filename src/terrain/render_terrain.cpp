@@ -1,8 +1,10 @@
 // The landscape renderer. The march of the rules (each column resumes where the row below stopped,
 // samples at t = 1.0, 1.005, ... until the terrain rises above the ray or t reaches 2.0) is turned
 // around: every column walks the same 200 drawing steps, and what a step does depends on the row
-// it is drawing only through one table lookup. So the frame is built step by step across all
-// columns, from tables of what never changes and a few per-frame values, in integers only.
+// it is drawing only through one table lookup. So each column is marched through the steps with
+// tables of what never changes and a few per-frame values, in integers only: a sample is three
+// lookups (the height and colour of its cell, the rows whose ray passes below that height), a
+// compare and one pixel store, about ten instructions.
 //
 // For column j the march is: row r = 0; for k = 0 ... 199: if the ray of row r at step k is below
 // the map height at its cell, row r is drawn with that cell's colour and r = r + 1. Rows r and up
