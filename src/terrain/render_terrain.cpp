@@ -52,14 +52,10 @@ struct march_tables {
     std::int64_t units[drawing_steps + 1];
     // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
     int16 across[columns][drawing_steps];
-    // Per step, what a sample looks up. For each map height g, the rows whose ray passes below
-    // g at this step: the rays of a step rise with the row, so these are row steps 0 ... n - 1,
-    // kept as the frame offset of row step n, 64000 - 320 n. Then, per shading mode, the pixel
-    // of each colour-map byte.
-    struct step_tables {
-        uint16 row_limit[map_heights];
-        uint8 pixels[shading_modes][256];
-    } steps[drawing_steps];
+    // Per step, for each map height g, the rows whose ray passes below g at this step: the rays
+    // of a step rise with the row, so these are row steps 0 ... n - 1, kept as the frame offset
+    // of row step n, 64000 - 320 n.
+    uint16 row_limit[drawing_steps][map_heights];
     // Row step 0's ray is below height 0 from this step on, so its march ends there at the
     // latest.
     int row_step_0_ends;
@@ -106,7 +102,7 @@ void build_tables() {
             // Row step 200 never takes a drawing step, so all 201 rows below g is the same as
             // the 200 that can be drawn.
             const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
-            tables.steps[k].row_limit[g] =
+            tables.row_limit[k][g] =
                 static_cast<uint16>(frame_bytes - row_bytes * std::min<long>(below, 200));
         }
         if (rows_at[0] < 0)
@@ -118,10 +114,6 @@ void build_tables() {
         tables.shading[0][k] = 0;
         tables.shading[1][k] = shade(2, 0, drawn_at);
         tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
-        for (int m = 0; m < shading_modes; ++m)
-            for (int c = 0; c < 256; ++c)
-                tables.steps[k].pixels[m][c] =
-                    static_cast<uint8>(std::max(0, c + tables.shading[m][k]));
     }
 }
 
@@ -179,12 +171,14 @@ constexpr unsigned below_frame = frame_bytes;
 constexpr unsigned bottom_row = frame_bytes - row_bytes;
 
 // One sample of one column, `at` being the frame offset of the row it is on: writes that row's
-// pixel for this cell, and moves up a row on a hit. Row step 0's offset is below the frame; its
-// pixel goes to row step 1's place instead.
+// pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
+// why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
+// its pixel goes to row step 1's place instead.
 template <bool row_step_0>
 inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
-                          const uint8 *pixels, uint8 *out) {
-    out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] = pixels[colour];
+                          int shading, uint8 *out) {
+    out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
+        static_cast<uint8>(std::max(0, colour + shading));
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
@@ -226,16 +220,16 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
             uint8 *out = frame + j0;
             const auto march = [&](auto row_step_0, int from, int to) {
                 for (int k = from; k < to; ++k) {
-                    const uint16 *limit = tab.steps[k0 + k].row_limit;
-                    const uint8 *pixels = tab.steps[k0 + k].pixels[mode];
+                    const uint16 *limit = tab.row_limit[k0 + k];
+                    const int shading = tab.shading[mode][k0 + k];
                     at0 = sample<row_step_0>(at0, heights[cells[0][k]], colours[cells[0][k]], limit,
-                                             pixels, out);
+                                             shading, out);
                     at1 = sample<row_step_0>(at1, heights[cells[1][k]], colours[cells[1][k]], limit,
-                                             pixels, out + 1);
+                                             shading, out + 1);
                     at2 = sample<row_step_0>(at2, heights[cells[2][k]], colours[cells[2][k]], limit,
-                                             pixels, out + 2);
+                                             shading, out + 2);
                     at3 = sample<row_step_0>(at3, heights[cells[3][k]], colours[cells[3][k]], limit,
-                                             pixels, out + 3);
+                                             shading, out + 3);
                 }
             };
             march(std::true_type(), 0, first_steps);
