@@ -193,13 +193,17 @@ TEST_F(terrain_frames, match_the_plain_renderer_on_random_maps) {
     }
 }
 
-TEST_F(terrain_frames, match_the_plain_renderer_over_every_clock_where_z_turns_positive) {
+// Every clock around the wrap from 32,766 to -32,768, where T - 277 turns negative (-32,490) and
+// where the rays' z turns positive (-277 to 0), in every mode.
+TEST_F(terrain_frames, match_the_plain_renderer_over_every_clock_near_the_wraps) {
     std::mt19937 random(9);
     for (auto &h : heights)
         h = static_cast<uint8>(random() % 200);
-    for (int clock = -600; clock <= 40; ++clock)
-        ASSERT_TRUE(same_frame(static_cast<int16>(3 - clock % 3), static_cast<int16>(clock),
-                               static_cast<int16>(clock * 51)));
+    const struct { int from, to; } stretches[] = {{32700, 32767}, {-32768, -32460}, {-600, 40}};
+    for (const auto &s : stretches)
+        for (int clock = s.from; clock <= s.to; ++clock)
+            ASSERT_TRUE(same_frame(static_cast<int16>(1 + (clock & 3) % 3),
+                                   static_cast<int16>(clock), static_cast<int16>(clock * 51)));
 }
 
 TEST_F(terrain_frames, match_the_plain_renderer_over_the_camera_range) {
