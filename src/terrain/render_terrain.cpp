@@ -41,7 +41,7 @@ static_assert(drawing_steps % block_steps == 0);
 constexpr int unit_bits = 52;
 constexpr std::int64_t fraction_mask = (std::int64_t{1} << unit_bits) - 1;
 
-// a * t_k as floor(a * t_k) and whether anything is left below the point.
+// a * t_k as its floor and whether it has a fractional part.
 struct split_product {
     int whole;
     bool fraction;
@@ -123,7 +123,7 @@ const march_tables &built_tables() {
     return tables;
 }
 
-// The map cells column j samples at every step: z_k * 256 + x, with x = (eye_x + floor or ceil
+// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
 // of (j - 160) * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is
 // -eye_x clamped to the products' range.
 void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
