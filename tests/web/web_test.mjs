@@ -23,18 +23,22 @@ function first_difference(a, b) {
     return `length ${a.length} against ${b.length}`;
 }
 
+// Every `step`-th frame up to `last`, for a frame list.
+const every = (step, last) => Array.from({length: last / step}, (_, i) => step * (i + 1)).join(',');
+
 // Each query runs in the page and on the desktop; the page makes its data set from the seed as
 // vuelo-data does (no seed: the default set).
 const flight_and_wave = 'keys=amp@5,middot@40,iquest@80,amp@80,esc@120,space@300' +
-                        '&dump-frames=1,5-7,40-42,80-82,120-123,200,299,300';
+                        `&dump-frames=1,5-7,40-42,80-82,120-123,299,${every(10, 300)}`;
 const cases = [
     {what: 'every mode, Esc, the wave and a key to end', query: flight_and_wave},
     {what: 'the wave until it turns back, past frame 2,002 of the scene',
-     query: 'keys=esc@0&frames=2110&dump-frames=2,49,50,2003-2005,2110'},
+     query: `keys=esc@0&frames=2110&dump-frames=2,49,50,2003-2005,${every(50, 2110)}`},
     {what: 'extended keys: an arrow, Alt+L as 0 and 26h, then Ctrl-C ends the run',
      query: 'keys=0x00@10,0x48@10,0x00@20,0x26@20,0x03@60&dump-frames=10-12,20-23,59-61'},
     {what: 'the flight clock wraps after frame 16,384 and T - 277 turns negative',
-     query: 'frames=16530&dump-frames=16383-16386,16522-16525,16530', timeout_ms: 300000},
+     query: `frames=16530&dump-frames=16383-16386,16522-16525,16530,${every(500, 16530)}`,
+     timeout_ms: 300000},
     {what: 'missing data files: the console message and status 1', query: 'data=/tmp'},
     {what: 'a bad option: one line on standard error and status 2', query: 'frames=0'},
     {what: 'another seed: every mode and the wave', query: flight_and_wave, seed: '7'},
