@@ -1,7 +1,7 @@
 // What one frame of each scene costs. The landscape is a smooth wrapping set of hills with peaks
 // above the eye, so marches run long as they do over real data.
 #include "cube/cube.h"
-#include "demo/resources.h"
+#include "resources/resources.h"
 #include "terrain/terrain.h"
 #include "wave/wave.h"
 

@@ -1,4 +1,4 @@
-#include "demo/resources.h"
+#include "resources/resources.h"
 #include "terrain/terrain.h"
 
 #include <gtest/gtest.h>

@@ -19,6 +19,7 @@ machine_state machine;
 namespace {
 
 pc_options options;
+const host *shown_by = &headless_host; // the host chosen at power-on
 std::size_t next_scripted_key;
 std::chrono::steady_clock::time_point powered_on;
 
@@ -39,10 +40,10 @@ void save_frame(long frame) {
     }
 }
 
-// When a frame is shown: in the window, as it happens; headless, on the schedule of --fps (70
-// a second unless a rate is given), however fast the frames are computed.
+// When a frame is shown: as it happens on a host that shows frames in real time, otherwise on the
+// schedule of --fps (70 a second unless a rate is given), however fast the frames are computed.
 long long frame_time_us(long frame) {
-    if (!options.headless)
+    if (shown_by->real_time)
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - powered_on)
             .count();
@@ -56,10 +57,7 @@ void pc_power_on(int argc, char **argv) {
     options = parse_options(argc, argv);
     powered_on = std::chrono::steady_clock::now();
     catch_interrupts();
-    if (options.headless)
-        headless_power_on(options);
-    else
-        sdl_power_on(options);
+    shown_by = options.headless ? &headless_power_on(options) : &window_power_on(options);
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
@@ -79,8 +77,7 @@ void pc_clear_text_screen() {
 
 void pc_write_console(const char *text) {
     std::fputs(text, stdout);
-    if (!options.headless)
-        sdl_console(text);
+    shown_by->console(text);
 }
 
 bool pc_key_waiting() {
@@ -92,15 +89,14 @@ bool pc_key_waiting() {
 
 std::uint8_t pc_read_key() {
     if (machine.keyboard.empty())
-        return options.headless ? headless_wait_key() : sdl_wait_key();
+        return shown_by->wait_key();
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;
 }
 
 void pc_delay(unsigned milliseconds) {
-    if (!options.headless)
-        sdl_delay(milliseconds);
+    shown_by->delay(milliseconds);
 }
 
 void pc_set_video_mode(std::uint16_t mode) {
@@ -108,8 +104,7 @@ void pc_set_video_mode(std::uint16_t mode) {
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
     timedemo_scene_begins();
-    if (!options.headless)
-        sdl_mode_set();
+    shown_by->mode_set();
 }
 
 void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
@@ -127,10 +122,7 @@ void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
     if (frame_listed(options.dumps, frame))
         save_frame(frame);
-    if (options.headless)
-        headless_frame_shown(frame);
-    else
-        sdl_frame_shown();
+    shown_by->frame_shown(frame);
     if (!options.record.empty())
         gif_frame(frame_time_us(frame), machine.video_memory, machine.dac);
     timedemo_frame();

@@ -1,9 +1,9 @@
 #include "terrain.h"
 
 #include "cube/cube.h"
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
 #include <cmath>
 

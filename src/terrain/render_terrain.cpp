@@ -1,7 +1,7 @@
 #include "terrain.h"
 
-#include "demo/resources.h"
 #include "display/display.h"
+#include "resources/resources.h"
 
 namespace {
 

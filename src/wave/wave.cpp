@@ -1,8 +1,8 @@
 #include "wave.h"
 
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
 #include <cmath>
 
