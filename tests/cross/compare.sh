@@ -13,21 +13,24 @@ trap 'rm -rf "$work"' EXIT
 
 # Both run at once; each gets its own output directory and its own copy of the arguments.
 run() {
-    local side=$1 out="$work/$1"
+    local side=$1 out="$work/$1" start=$SECONDS status
     shift
     mkdir "$out"
     "$@" "${args[@]//@OUT@/$out}" > "$work/$side.log" 2>&1
+    status=$?
+    echo $((SECONDS - start)) > "$work/$side.seconds"
+    return $status
 }
 args=("$@")
-start=$SECONDS
 run native "$native" & native_pid=$!
 run cross "${emulator[@]}" "$cross" & cross_pid=$!
 wait $native_pid; native_status=$?
 wait $cross_pid; cross_status=$?
-echo "ran ${*//@OUT@/OUT} in $((SECONDS - start)) s"
+echo "$(basename "$native") took $(cat "$work/native.seconds") s here," \
+     "$(cat "$work/cross.seconds") s under ${emulator[0]}"
 for side in native cross; do
     status=${side}_status
-    [ "${!status}" -eq 0 ] || { echo "FAIL: $side run ended with status ${!status}:"; cat "$work/$side.log"; exit 1; }
+    [ "${!status}" -eq 0 ] || { echo "FAIL: $side run ended with status ${!status}:"; cat "$work/$side.log"; echo; exit 1; }
 done
 
 (cd "$work/native" && find . -type f | sort) > "$work/native.files"
