@@ -30,7 +30,11 @@ echo "$(basename "$native") took $(cat "$work/native.seconds") s here," \
      "$(cat "$work/cross.seconds") s under ${emulator[0]}"
 for side in native cross; do
     status=${side}_status
-    [ "${!status}" -eq 0 ] || { echo "FAIL: $side run ended with status ${!status}:"; cat "$work/$side.log"; echo; exit 1; }
+    if [ "${!status}" -ne 0 ]; then
+        echo "FAIL: the $side run ended with status ${!status}:"
+        cat "$work/$side.log"
+        exit 1
+    fi
 done
 
 (cd "$work/native" && find . -type f | sort) > "$work/native.files"
@@ -57,7 +61,8 @@ while read -r file; do
     [ $differing -le 40 ] && echo "differs: ${file#./} ($count bytes)"
 done < "$work/native.files"
 for kind in $(printf '%s\n' "${!compared[@]}" | sort); do
-    echo ".$kind: ${differ[$kind]:-0} of ${compared[$kind]} files differ, ${bytes[$kind]:-0} bytes in all"
+    echo ".$kind: ${differ[$kind]:-0} of ${compared[$kind]} files differ," \
+         "${bytes[$kind]:-0} bytes in all"
 done
 if [ $differing -gt 0 ]; then
     echo "FAIL: $differing of $files files differ"
