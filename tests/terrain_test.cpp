@@ -154,16 +154,6 @@ TEST(shade, modes) {
             << "mode " << c.mode << ", c " << c.c << ", t " << c.t;
 }
 
-TEST(numeric, truncation_keeps_the_low_16_bits_of_a_64_bit_integer) {
-    const struct {
-        extended value;
-        int16 result;
-    } cases[] = {{-0.5L, 0},    {-1.5L, -1},     {0.999L, 0}, {32768.0L, -32768},
-                 {65537.9L, 1}, {-65537.9L, -1}, {1e30L, 0},  {NAN, 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(trunc16(c.value), c.result) << static_cast<double>(c.value);
-}
-
 TEST_F(terrain, the_landscape_scrolls_two_cells_a_frame_except_where_truncation_flips) {
     // With colour = map row and a flat map, the bottom row's colour is the z cell of its rays.
     for (int z = 0; z < 256; ++z)

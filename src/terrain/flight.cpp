@@ -5,8 +5,6 @@
 #include "platform/pc.h"
 #include "resources/resources.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int16 no_key = -1;
@@ -44,8 +42,8 @@ void change_mode(int16 key, int16 &shading_mode) {
 } // namespace
 
 int16 next_camera_x(int16 flight_clock, int16 camera_x) {
-    return trunc16(ext(2.0) * std::cos(double(flight_clock / 80)) +
-                   ext(5.0) * std::sin(double(flight_clock / 100)) + ext(camera_x));
+    return trunc16(ext(2.0) * exact_cos(double(flight_clock / 80)) +
+                   ext(5.0) * exact_sin(double(flight_clock / 100)) + ext(camera_x));
 }
 
 void run_flight() {
