@@ -29,3 +29,6 @@ const host &headless_power_on(const pc_options &options);
 // A desktop window, opened when the program first sets mode 13h. Ends the program with status 2
 // when there is no display to open it on, or when the program was built without one.
 const host &window_power_on(const pc_options &options);
+// The web page's canvas, for every run there; with --headless its time is virtual and frames
+// come as fast as they are computed.
+const host &web_power_on(const pc_options &options);

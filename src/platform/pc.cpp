@@ -1,11 +1,10 @@
 #include "pc.h"
 
-#include "gif_recorder.h"
+#include "captures.h"
 #include "host.h"
 #include "interrupts.h"
 #include "machine.h"
 #include "options.h"
-#include "output_file.h"
 #include "timedemo.h"
 
 #include <chrono>
@@ -29,17 +28,6 @@ void type_scripted_keys(long frame) {
         machine.keyboard.push_back(options.keys[next_scripted_key++].byte);
 }
 
-void save_frame(long frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06ld", frame);
-    const std::string base = options.dump_dir + name;
-    write_indexed_png(base + ".png", machine.video_memory, machine.dac);
-    if (options.dump_raw) {
-        write_bytes(base + ".vga", machine.video_memory, sizeof machine.video_memory);
-        write_bytes(base + ".dac", machine.dac, sizeof machine.dac);
-    }
-}
-
 // When a frame is shown: as it happens on a host that shows frames in real time, otherwise on the
 // schedule of --fps (70 a second unless a rate is given), however fast the frames are computed.
 long long frame_time_us(long frame) {
@@ -57,13 +45,17 @@ void pc_power_on(int argc, char **argv) {
     options = parse_options(argc, argv);
     powered_on = std::chrono::steady_clock::now();
     catch_interrupts();
+#ifdef __EMSCRIPTEN__
+    // The page shows every run; headless there only makes its time virtual.
+    shown_by = &web_power_on(options);
+#else
     shown_by = options.headless ? &headless_power_on(options) : &window_power_on(options);
+#endif
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
     }
-    if (!options.record.empty())
-        gif_start(options.record);
+    captures_start(options);
     if (options.timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -120,11 +112,9 @@ std::uint8_t *pc_video_memory() {
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
-    if (frame_listed(options.dumps, frame))
-        save_frame(frame);
+    captures_dump(frame);
     shown_by->frame_shown(frame);
-    if (!options.record.empty())
-        gif_frame(frame_time_us(frame), machine.video_memory, machine.dac);
+    captures_record(frame_time_us(frame));
     timedemo_frame();
     end_if_interrupted();
     type_scripted_keys(frame);

@@ -116,6 +116,17 @@ TEST(data_set, same_seed_same_bytes_other_seed_other_landscape) {
     EXPECT_GT(differing, map_cells / 2);
 }
 
+// The web page makes its data sets with generate_data_set, without the image import.
+TEST(data_set, generated_without_import_is_the_same_set) {
+    data_options options;
+    options.seed = 777;
+    const data_set made = make_data_set(options), generated = generate_data_set(777);
+    const std::vector<named_file> fm = files_of(made), fg = files_of(generated);
+    ASSERT_EQ(fm.size(), fg.size());
+    for (std::size_t i = 0; i < fm.size(); ++i)
+        EXPECT_TRUE(same(fm[i], fg[i])) << fm[i].name;
+}
+
 struct step_stats {
     double mean = 0.0;
     int max = 0;

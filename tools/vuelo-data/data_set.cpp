@@ -3,35 +3,13 @@
 #include "colour_maps.h"
 #include "landscape.h"
 #include "palettes.h"
-#include "picture.h"
-#include "png_image.h"
-#include "quantise.h"
-#include "resample.h"
 
-namespace {
-
-rgba_image load(const std::string &path, const char *option) {
-    try {
-        return read_png(path);
-    } catch (const image_error &error) {
-        throw image_error(std::string(option) + ": " + error.what());
-    }
+data_set generate_data_set(std::uint64_t seed) {
+    return assemble_data_set(generate_landscape(seed), make_default_picture(), seed);
 }
 
-} // namespace
-
-data_set make_data_set(const data_options &options) {
-    // Both images are read first, so that a bad one stops the run before anything is made.
-    const landscape land = options.heightmap
-                               ? landscape_from_heights(resample_wrapping_grey(
-                                     load(*options.heightmap, "--heightmap"), map_size))
-                               : generate_landscape(options.seed);
-    const picture pic = options.picture
-                            ? quantise_picture(fit_image(load(*options.picture, "--picture"),
-                                                         picture_width, picture_height))
-                            : make_default_picture();
-
-    const colour_maps maps = make_colour_maps(land, options.seed);
+data_set assemble_data_set(const landscape &land, const picture &pic, std::uint64_t seed) {
+    const colour_maps maps = make_colour_maps(land, seed);
     data_set set;
     set.dac = make_mode1_palette();
     set.p2 = make_mode3_palette();

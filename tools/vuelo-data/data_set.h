@@ -2,6 +2,8 @@
 #pragma once
 
 #include "colour.h"
+#include "map.h"
+#include "picture.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,11 @@ struct data_options {
 
 // Throws image_error when an imported image cannot be read.
 data_set make_data_set(const data_options &options);
+// The set of a seed with nothing imported, the same bytes as make_data_set gives for it: the part
+// of vuelo-data that needs no image library, so that other programs can make data sets too.
+data_set generate_data_set(std::uint64_t seed);
+// The files around a landscape and a picture, generated or imported.
+data_set assemble_data_set(const landscape &land, const picture &pic, std::uint64_t seed);
 
 // File names and contents, in the order they are written.
 struct named_file {

@@ -1,0 +1,129 @@
+// What the web tests share: the page served on 127.0.0.1, Debian's Chromium driven by
+// playwright-core, and runs of the desktop program to hold the page's runs against.
+import {chromium} from 'playwright-core';
+
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const types = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.wasm': 'application/wasm',
+};
+
+// Serves `dir` on an unused port of 127.0.0.1.
+export async function serve(dir) {
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://127.0.0.1').pathname;
+        const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+        if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'text/plain'});
+        fs.createReadStream(file).pipe(response);
+    });
+    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
+}
+
+// Debian's Chromium, found on PATH; Playwright downloads no browser of its own.
+export function launch() {
+    const found = spawnSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'});
+    const executablePath = found.stdout.trim();
+    if (!executablePath)
+        throw new Error('chromium is not on PATH');
+    return chromium.launch({executablePath, headless: true});
+}
+
+export function temp_dir(name) {
+    return fs.mkdtempSync(path.join(os.tmpdir(), `vuelo-web-${name}-`));
+}
+
+// The eight files of `vuelo-data DIR [--seed N]`.
+export function make_data_set(vuelo_data, seed) {
+    const dir = temp_dir('data');
+    execFileSync(vuelo_data, seed === undefined ? [dir] : [dir, '--seed', seed]);
+    return dir;
+}
+
+export const data_files = ['dac.dat', 'p2.act', 'p4.act', 'p5.act', 'alturas.dat',
+                           'colores.dat', 'colores.raw', 'sin.raw'];
+
+// The page's query as the desktop's command line, the way the page turns one into the other.
+export function arguments_of(query) {
+    return [...new URLSearchParams(query)].map(([name, value]) =>
+        value === '' ? `--${name}` : `--${name}=${value}`);
+}
+
+// A headless desktop run with the same options, its frames dumped raw: status, standard output
+// and error, and each dumped frame as video memory followed by the DAC. A query that names a
+// data directory names one of the page's, empty: the desktop gets an empty one.
+export function run_native(vuelo, data, query) {
+    const dump = temp_dir('dump'), empty = temp_dir('empty');
+    const args = ['--headless', `--dump-dir=${dump}`, '--dump-raw',
+                  ...arguments_of(query).filter(a => a !== '--headless' && !a.startsWith('--data='))];
+    args.push(`--data=${new URLSearchParams(query).has('data') ? empty : data}`);
+    const run = spawnSync(vuelo, args, {encoding: 'utf8', maxBuffer: 1 << 26});
+    const dumps = {};
+    for (const name of fs.readdirSync(dump)) {
+        const match = /^frame-(\d+)\.vga$/.exec(name);
+        if (match) {
+            const base = path.join(dump, name.slice(0, -4));
+            dumps[Number(match[1])] = Buffer.concat(
+                [fs.readFileSync(base + '.vga'), fs.readFileSync(base + '.dac')]);
+        }
+    }
+    fs.rmSync(dump, {recursive: true});
+    fs.rmSync(empty, {recursive: true});
+    return {status: run.status, console: run.stdout, errors: run.stderr, dumps};
+}
+
+// Loads the page with this query and waits for the run to end: status, console text, standard
+// error and the dumped frames, as window.vuelo holds them.
+export async function run_page(page, url, query, timeout_ms) {
+    await page.goto(url + '?' + query);
+    await page.waitForFunction(() => window.vuelo.done, null,
+                               {timeout: timeout_ms, polling: 250});
+    return page.evaluate(() => {
+        const dumps = {};
+        for (const [frame, bytes] of Object.entries(window.vuelo.dumps)) {
+            let text = '';
+            for (let i = 0; i < bytes.length; i += 0x8000)
+                text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+            dumps[frame] = btoa(text);
+        }
+        const {status, console, errors, frames, seconds} = window.vuelo;
+        return {status, console, errors, frames, seconds, dumps};
+    }).then(result => {
+        for (const frame of Object.keys(result.dumps))
+            result.dumps[frame] = Buffer.from(result.dumps[frame], 'base64');
+        return result;
+    });
+}
+
+// The 8-bit colours the canvas shows for a palette file uploaded with this divisor.
+export function canvas_colours(file, divisor) {
+    const bytes = fs.readFileSync(file);
+    const colours = new Set();
+    for (let i = 0; i < 256; ++i) {
+        const rgb = [0, 1, 2].map(k => {
+            const v = Math.trunc(bytes[3 * i + k] / divisor) & 63;
+            return (v << 2) | (v >> 4);
+        });
+        colours.add((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    }
+    return colours;
+}
+
+// The colour pixel `i` of a dumped frame shows on the canvas, as 0xRRGGBB.
+export function rgb_of(dump, i) {
+    const entry = 64000 + 3 * dump[i];
+    const widen = v => (v << 2) | (v >> 4);
+    return (widen(dump[entry]) << 16) | (widen(dump[entry + 1]) << 8) | widen(dump[entry + 2]);
+}

@@ -1,0 +1,12 @@
+# The sources of vuelo-data that make a data set from a seed and write it, with no image library:
+# shared by the native build and the web page, which makes its data sets in the browser.
+set(vuelo_data_generator_sources
+  bitmap_font.cpp
+  colour_maps.cpp
+  data_set.cpp
+  landscape.cpp
+  materials.cpp
+  palettes.cpp
+  periodic_noise.cpp
+  picture.cpp
+  write_files.cpp)

@@ -1,0 +1,31 @@
+#include "data_set.h"
+
+#include "landscape.h"
+#include "png_image.h"
+#include "quantise.h"
+#include "resample.h"
+
+namespace {
+
+rgba_image load(const std::string &path, const char *option) {
+    try {
+        return read_png(path);
+    } catch (const image_error &error) {
+        throw image_error(std::string(option) + ": " + error.what());
+    }
+}
+
+} // namespace
+
+data_set make_data_set(const data_options &options) {
+    // Both images are read first, so that a bad one stops the run before anything is made.
+    const landscape land = options.heightmap
+                               ? landscape_from_heights(resample_wrapping_grey(
+                                     load(*options.heightmap, "--heightmap"), map_size))
+                               : generate_landscape(options.seed);
+    const picture pic = options.picture
+                            ? quantise_picture(fit_image(load(*options.picture, "--picture"),
+                                                         picture_width, picture_height))
+                            : make_default_picture();
+    return assemble_data_set(land, pic, options.seed);
+}
