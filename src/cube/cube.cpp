@@ -44,17 +44,23 @@ void draw_cube() {
     double a, b, c;
     cube_angles(cube_clock, a, b, c);
 
+    // sin and cos are pure functions, so taking them once a frame gives the very values the
+    // original computed afresh for every vertex, at a sixteenth of the cost.
+    const double sin_a = exact_sin(a), cos_a = exact_cos(a);
+    const double sin_b = exact_sin(b), cos_b = exact_cos(b);
+    const double sin_c = exact_sin(c), cos_c = exact_cos(c);
+
     int16 screen[8][2];
     for (int v = 0; v < 8; ++v) {
         double *p = cube_vertices[v];
-        const double x1 = store(ext(exact_cos(a)) * p[0] - ext(exact_sin(a)) * p[1]);
-        const double y1 = store(ext(exact_sin(a)) * p[0] + ext(exact_cos(a)) * p[1]);
+        const double x1 = store(ext(cos_a) * p[0] - ext(sin_a) * p[1]);
+        const double y1 = store(ext(sin_a) * p[0] + ext(cos_a) * p[1]);
         const double z1 = p[2];
-        const double x2 = store(ext(exact_cos(b)) * x1 + ext(exact_sin(b)) * z1);
-        const double z2 = store(-ext(x1) * exact_sin(b) + ext(exact_cos(b)) * z1);
+        const double x2 = store(ext(cos_b) * x1 + ext(sin_b) * z1);
+        const double z2 = store(-ext(x1) * sin_b + ext(cos_b) * z1);
         const double y2 = y1;
-        const double y3 = store(ext(exact_cos(c)) * y2 - ext(exact_sin(c)) * z2);
-        const double z3 = store(ext(exact_sin(c)) * y2 + ext(exact_cos(c)) * z2);
+        const double y3 = store(ext(cos_c) * y2 - ext(sin_c) * z2);
+        const double z3 = store(ext(sin_c) * y2 + ext(cos_c) * z2);
         p[0] = x2;
         p[1] = y3;
         p[2] = z3;
