@@ -111,7 +111,11 @@ void save_screenshot() {
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
         const std::string path = settings.start_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
-            write_indexed_png(path, machine.video_memory, machine.dac);
+            if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
+                !error.empty()) {
+                std::fprintf(stderr, "vuelo: %s\n", error.c_str());
+                std::exit(2);
+            }
             std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
             return;
         }

@@ -1,11 +1,12 @@
 #include "pc.h"
 
-#include "gif_recorder.h"
+#include "frame_dumps.h"
 #include "host.h"
 #include "interrupts.h"
 #include "machine.h"
 #include "options.h"
-#include "output_file.h"
+#include "output_jobs.h"
+#include "recording.h"
 #include "timedemo.h"
 
 #include <chrono>
@@ -26,17 +27,6 @@ void type_scripted_keys(long frame) {
     while (next_scripted_key < options.keys.size() &&
            options.keys[next_scripted_key].frame <= frame)
         machine.keyboard.push_back(options.keys[next_scripted_key++].byte);
-}
-
-void save_frame(long frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06ld", frame);
-    const std::string base = options.dump_dir + name;
-    write_indexed_png(base + ".png", machine.video_memory, machine.dac);
-    if (options.dump_raw) {
-        write_bytes(base + ".vga", machine.video_memory, sizeof machine.video_memory);
-        write_bytes(base + ".dac", machine.dac, sizeof machine.dac);
-    }
 }
 
 // When a frame is shown: in the window, as it happens; headless, on the schedule of --fps (70
@@ -64,8 +54,9 @@ void pc_power_on(int argc, char **argv) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
     }
+    output_jobs_start(options.jobs);
     if (!options.record.empty())
-        gif_start(options.record);
+        recording_start(options);
     if (options.timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -126,13 +117,13 @@ std::uint8_t *pc_video_memory() {
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
     if (frame_listed(options.dumps, frame))
-        save_frame(frame);
+        dump_frame(options.dump_dir, options.dump_raw, frame, machine.video_memory, machine.dac);
     if (options.headless)
         headless_frame_shown(frame);
     else
         sdl_frame_shown();
     if (!options.record.empty())
-        gif_frame(frame_time_us(frame), machine.video_memory, machine.dac);
+        record_frame(frame_time_us(frame), machine.video_memory, machine.dac);
     timedemo_frame();
     end_if_interrupted();
     type_scripted_keys(frame);
