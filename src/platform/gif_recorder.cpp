@@ -89,6 +89,7 @@ bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
 
 void put_pending(int delay_cs) {
     auto bytes = std::make_shared<std::vector<GifByteType>>();
+    bytes->reserve(video_memory_size);
     output_jobs_add(
         [bytes, frame = pending, delay_cs](int worker) {
             GifFileType *encoder = encoders[worker];

@@ -24,7 +24,8 @@ std::vector<std::thread> threads;
 std::vector<void (*)()> finishers;
 
 std::mutex lock;
-std::condition_variable changed;
+// Each waiter has its own, so that a change wakes only the thread it concerns.
+std::condition_variable job_added, job_encoded, job_written;
 std::deque<job> queue; // added and not yet written, oldest first
 std::size_t taken;     // jobs at the front of the queue that a worker has taken
 bool writing, stopping;
@@ -41,7 +42,7 @@ std::size_t capacity() {
 void encode_jobs(int worker) {
     std::unique_lock<std::mutex> held(lock);
     for (;;) {
-        changed.wait(held, [] { return stopping || taken < queue.size(); });
+        job_added.wait(held, [] { return stopping || taken < queue.size(); });
         if (taken == queue.size())
             return;
         // A deque keeps its elements in place as others come and go at its ends.
@@ -50,14 +51,14 @@ void encode_jobs(int worker) {
         next.encode(worker);
         held.lock();
         next.encoded = true;
-        changed.notify_all();
+        job_encoded.notify_one();
     }
 }
 
 void write_jobs() {
     std::unique_lock<std::mutex> held(lock);
     for (;;) {
-        changed.wait(held, [] { return queue.empty() ? stopping : queue.front().encoded; });
+        job_encoded.wait(held, [] { return queue.empty() ? stopping : queue.front().encoded; });
         if (queue.empty())
             return;
         const auto write = std::move(queue.front().write);
@@ -68,7 +69,7 @@ void write_jobs() {
         write();
         held.lock();
         writing = false;
-        changed.notify_all();
+        job_written.notify_all();
     }
 }
 
@@ -102,7 +103,8 @@ void stop() {
         const std::lock_guard<std::mutex> held(lock);
         stopping = true;
     }
-    changed.notify_all();
+    job_added.notify_all();
+    job_encoded.notify_one();
     for (auto &thread : threads)
         thread.join();
     threads.clear();
@@ -153,14 +155,14 @@ void output_jobs_add(std::function<void(int)> encode, std::function<void()> writ
     if (threads.empty())
         start_threads();
     std::unique_lock<std::mutex> held(lock);
-    changed.wait(held, [] { return queue.size() < capacity(); });
+    job_written.wait(held, [] { return queue.size() < capacity(); });
     queue.push_back({std::move(encode), std::move(write)});
-    changed.notify_all();
+    job_added.notify_one();
 }
 
 void output_jobs_wait() {
     std::unique_lock<std::mutex> held(lock);
-    changed.wait(held, [] { return queue.empty() && !writing; });
+    job_written.wait(held, [] { return queue.empty() && !writing; });
 }
 
 void output_jobs_failed(const std::string &message) {
