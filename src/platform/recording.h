@@ -14,3 +14,5 @@ std::string recording_format_error(const std::string &path);
 void recording_start(const pc_options &options);
 // `time_us` is when the frame was shown, in microseconds from any fixed start.
 void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+// What the progress line says of the recording, or an empty string.
+std::string recording_progress();
