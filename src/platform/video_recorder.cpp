@@ -286,9 +286,14 @@ void video_start(const std::string &target, const video_settings &chosen) {
 void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
     if (first_time_us < 0)
         first_time_us = time_us;
-    const long long tick = ((time_us - first_time_us) * settings.fps + 500000) / 1000000;
-    if (tick < next_tick)
-        return;
+    // The frame's place in millionths of a tick.
+    const long long place = (time_us - first_time_us) * settings.fps;
+    long long tick = (place + 500000) / 1000000;
+    if (tick < next_tick) {
+        if (next_tick * 1000000 - place >= 1000000)
+            return;
+        tick = next_tick;
+    }
     next_tick = tick + 1;
     auto converted = std::make_shared<frame_ptr>();
     output_jobs_add(
