@@ -1,13 +1,13 @@
 #include "output_jobs.h"
 
+#include "interrupts.h"
+
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -118,16 +118,11 @@ void stop() {
 
 // The threads start with the first job, so a run with no outputs has none.
 void start_threads() {
-    // SIGINT and SIGTERM are for the demo's thread, whose waits they must interrupt.
-    sigset_t interrupts, previous;
-    sigemptyset(&interrupts);
-    sigaddset(&interrupts, SIGINT);
-    sigaddset(&interrupts, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
-    for (int worker = 0; worker < workers; ++worker)
-        threads.emplace_back(encode_jobs, worker);
-    threads.emplace_back(write_jobs);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    without_interrupts([] {
+        for (int worker = 0; worker < workers; ++worker)
+            threads.emplace_back(encode_jobs, worker);
+        threads.emplace_back(write_jobs);
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "video_recorder.h"
 
+#include "interrupts.h"
 #include "machine.h"
 #include "output_file.h"
 #include "output_jobs.h"
@@ -221,10 +222,14 @@ void open_codec() {
         codec->level = 3;
         codec->slices = 16;
         codec->gop_size = settings.fps;
-        set_option("coder", "range_def");
-        set_option("context", "1");
+        // The range coder with its tables fitted to the frames: the smallest of FFV1's coders
+        // for these frames, and faster than the larger context model.
+        set_option("coder", "range_tab");
     }
-    if (avcodec_open2(codec, encoder, nullptr) < 0)
+    // The codec starts its threads as it opens.
+    int opened = 0;
+    without_interrupts([&] { opened = avcodec_open2(codec, encoder, nullptr); });
+    if (opened < 0)
         start_failed("cannot record '" + path + "': the video codec would not open");
 }
 
@@ -263,6 +268,8 @@ void video_start(const std::string &target, const video_settings &chosen) {
                                    temporary.c_str());
     if (!container)
         start_failed("cannot record '" + path + "': FFmpeg has no muxer for it");
+    // No random identifiers or library versions: the same run gives the same file.
+    container->flags |= AVFMT_FLAG_BITEXACT;
     open_codec();
     prepare_conversion();
     stream = avformat_new_stream(container, nullptr);
