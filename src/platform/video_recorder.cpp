@@ -297,7 +297,7 @@ void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8
     const long long place = (time_us - first_time_us) * settings.fps;
     long long tick = (place + 500000) / 1000000;
     if (tick < next_tick) {
-        if (next_tick * 1000000 - place >= 1000000)
+        if (next_tick * 1000000 - place >= 2000000)
             return;
         tick = next_tick;
     }

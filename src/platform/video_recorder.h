@@ -1,9 +1,9 @@
 // The run as a video, with FFmpeg's libraries. Frames are placed on a fixed rate of `fps` a
-// second: each at the tick nearest the time it was shown, counted from the first frame, or the
-// tick after it when that one is taken (a late frame and then one on time), as long as that is
-// less than a tick away from its time; frames coming faster than that are left out, and a tick
-// that no frame reached repeats the one before. Headless, frame N is shown at tick N - 1, so
-// every frame is kept once.
+// second: each at the tick nearest the time it was shown, counted from the first frame, or at the
+// next free tick when that one is taken (after a late frame, the window's pace catches up), as
+// long as that is less than two ticks after its time; frames coming faster than the rate are
+// left out, and a tick that no frame reached repeats the one before. Headless, frame N is shown
+// at tick N - 1, so every frame is kept once.
 #pragma once
 
 #include <cstdint>
