@@ -69,7 +69,7 @@ frame_ptr new_frame(AVPixelFormat format, int width, int height) {
     return frame;
 }
 
-// Each DAC entry as a bgr0 pixel (blue in the lowest byte in memory, then green and red).
+// Each DAC entry as a 0RGB pixel in the machine's byte order (bgr0 in memory on little-endian).
 void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
     for (int i = 0; i < 256; ++i)
         colours[i] = static_cast<std::uint32_t>(dac_to_8bit(dac[i][2])) |
@@ -80,7 +80,7 @@ void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
 frame_ptr screen_in_rgb(const shown_frame &shown) {
     std::uint32_t colours[256];
     colours_of(shown.dac, colours);
-    auto frame = new_frame(AV_PIX_FMT_BGR0, screen_width, screen_height);
+    auto frame = new_frame(AV_PIX_FMT_0RGB32, screen_width, screen_height);
     for (int y = 0; y < screen_height; ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(frame->data[0] + y * frame->linesize[0]);
         for (int x = 0; x < screen_width; ++x)
@@ -95,7 +95,7 @@ frame_ptr scaled_in_yuv(const shown_frame &shown, int worker) {
     std::uint32_t colours[256];
     colours_of(shown.dac, colours);
     const int width = settings.width, height = settings.height;
-    auto rgb = new_frame(AV_PIX_FMT_BGR0, width, height);
+    auto rgb = new_frame(AV_PIX_FMT_0RGB32, width, height);
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
         const std::uint8_t *pixels = shown.pixels + source_row[y] * screen_width;
@@ -216,7 +216,7 @@ void open_codec() {
         set_option("crf", "16");
         set_option("aq-mode", "0");
     } else {
-        codec->pix_fmt = AV_PIX_FMT_BGR0;
+        codec->pix_fmt = AV_PIX_FMT_0RGB32;
         // Version 3 codes slices in parallel; their number is fixed so that the file is the
         // same on any number of threads.
         codec->level = 3;
@@ -242,7 +242,7 @@ void prepare_conversion() {
     for (int y = 0; y < settings.height; ++y)
         source_row.push_back((2 * y + 1) * screen_height / (2 * settings.height));
     for (int worker = 0; worker < output_jobs_workers(); ++worker) {
-        SwsContext *converter = sws_getContext(settings.width, settings.height, AV_PIX_FMT_BGR0,
+        SwsContext *converter = sws_getContext(settings.width, settings.height, AV_PIX_FMT_0RGB32,
                                                settings.width, settings.height, AV_PIX_FMT_YUV420P,
                                                SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!converter)
