@@ -154,6 +154,18 @@ void write_frame(const frame_ptr &frame, long long tick) {
     last_tick = tick;
 }
 
+// Everything the libraries hold goes back before the program ends.
+void release() {
+    last_sent.reset();
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_free_context(container);
+    container = nullptr;
+    for (SwsContext *converter : converters)
+        sws_freeContext(converter);
+    converters.clear();
+}
+
 void finish() {
     output_jobs_wait();
     if (!failed && last_sent) {
@@ -178,6 +190,7 @@ void finish() {
             std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
                          path.c_str());
     }
+    release();
 }
 
 void set_option(const char *name, const char *value) {
