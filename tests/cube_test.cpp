@@ -1,5 +1,5 @@
 #include "cube/cube.h"
-#include "demo/resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 

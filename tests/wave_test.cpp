@@ -1,4 +1,4 @@
-#include "demo/resources.h"
+#include "resources/resources.h"
 #include "support.h"
 #include "wave/wave.h"
 

@@ -2,7 +2,6 @@
 
 #include "display/display.h"
 
-#include <cmath>
 #include <cstring>
 
 double cube_vertices[8][3];
@@ -27,9 +26,9 @@ void start_cube() {
 }
 
 void cube_angles(int16 clock, double &a, double &b, double &c) {
-    a = store(ext(0.0333453) * std::sin(double(clock / 800)));
-    b = store(ext(0.0324454) * std::cos(double(wrap16(clock / 500 + 1))));
-    c = store(ext(0.0265020233) * std::sin(double(wrap16(clock / 700 + 2))));
+    a = store(ext(0.0333453) * exact_sin(double(clock / 800)));
+    b = store(ext(0.0324454) * exact_cos(double(wrap16(clock / 500 + 1))));
+    c = store(ext(0.0265020233) * exact_sin(double(wrap16(clock / 700 + 2))));
 }
 
 // Orthographic at half scale, centred on (280, 50); z is ignored.
@@ -48,14 +47,14 @@ void draw_cube() {
     int16 screen[8][2];
     for (int v = 0; v < 8; ++v) {
         double *p = cube_vertices[v];
-        const double x1 = store(ext(std::cos(a)) * p[0] - ext(std::sin(a)) * p[1]);
-        const double y1 = store(ext(std::sin(a)) * p[0] + ext(std::cos(a)) * p[1]);
+        const double x1 = store(ext(exact_cos(a)) * p[0] - ext(exact_sin(a)) * p[1]);
+        const double y1 = store(ext(exact_sin(a)) * p[0] + ext(exact_cos(a)) * p[1]);
         const double z1 = p[2];
-        const double x2 = store(ext(std::cos(b)) * x1 + ext(std::sin(b)) * z1);
-        const double z2 = store(-ext(x1) * std::sin(b) + ext(std::cos(b)) * z1);
+        const double x2 = store(ext(exact_cos(b)) * x1 + ext(exact_sin(b)) * z1);
+        const double z2 = store(-ext(x1) * exact_sin(b) + ext(exact_cos(b)) * z1);
         const double y2 = y1;
-        const double y3 = store(ext(std::cos(c)) * y2 - ext(std::sin(c)) * z2);
-        const double z3 = store(ext(std::sin(c)) * y2 + ext(std::cos(c)) * z2);
+        const double y3 = store(ext(exact_cos(c)) * y2 - ext(exact_sin(c)) * z2);
+        const double z3 = store(ext(exact_sin(c)) * y2 + ext(exact_cos(c)) * z2);
         p[0] = x2;
         p[1] = y3;
         p[2] = z3;

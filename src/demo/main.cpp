@@ -1,6 +1,6 @@
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 #include "terrain/terrain.h"
 #include "wave/wave.h"
 

@@ -1,7 +1,7 @@
 #include "display.h"
 
-#include "demo/resources.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
 #include <cstring>
 

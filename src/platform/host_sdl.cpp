@@ -256,36 +256,24 @@ void choose_video_driver() {
         no_window("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 }
 
-} // namespace
-
-void sdl_power_on(const pc_options &options) {
-    settings = options;
-    // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    choose_video_driver();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        no_window(SDL_GetError());
-    std::atexit(SDL_Quit);
-}
-
-void sdl_mode_set() {
+void mode_set() {
     if (!window)
         open_window();
     draw();
 }
 
-void sdl_console(const char *text) {
+void console(const char *text) {
     if (window)
         console_text += text;
 }
 
-void sdl_frame_shown() {
+void frame_shown(long) {
     draw();
     pace_frame();
     take_events(0);
 }
 
-std::uint8_t sdl_wait_key() {
+std::uint8_t wait_key() {
     if (!window)
         return read_terminal_key();
     if (!console_text.empty())
@@ -301,8 +289,23 @@ std::uint8_t sdl_wait_key() {
     return key;
 }
 
-void sdl_delay(unsigned milliseconds) {
+void delay(unsigned milliseconds) {
     const Uint64 until = SDL_GetTicks64() + milliseconds;
     for (Uint64 now; (now = SDL_GetTicks64()) < until;)
         take_events(static_cast<int>(std::min<Uint64>(until - now, signal_check_ms)));
+}
+
+const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
+
+} // namespace
+
+const host &window_power_on(const pc_options &options) {
+    settings = options;
+    // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    choose_video_driver();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        no_window(SDL_GetError());
+    std::atexit(SDL_Quit);
+    return sdl_window;
 }

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "data_dir.h"
 #include "recording.h"
 
 #include <CLI/CLI.hpp>
@@ -45,12 +46,16 @@ pc_options parse_options(int argc, char **argv) {
     std::string keys, frames, dumps, fps = "70";
 
     CLI::App app{"vuelo: a terrain flight and a waving picture, as they ran in VGA mode 13h.\n"
-                 "Reads its eight data files from the current directory (or --data DIR).",
+                 "Reads its eight data files from the current directory when it holds them, "
+                 "else from the set installed with it (or --data DIR).",
                  "vuelo"};
+    app.set_version_flag("--version", "vuelo " VUELO_VERSION);
     app.add_flag("--headless", options.headless,
                  "No window: frames stay in memory and time is virtual (default: a window)");
     app.add_option("--data", options.data_dir,
-                   "Directory holding the eight data files (default: the current directory)")
+                   "Directory holding the eight data files (default: the current directory when it "
+                   "holds all eight, else the installed set " +
+                       installed_data_dir() + ")")
         ->type_name("DIR");
     app.add_option("--keys", keys,
                    "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, "
@@ -98,9 +103,8 @@ pc_options parse_options(int argc, char **argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp &) {
-        std::fputs(app.help().c_str(), stdout);
-        std::exit(0);
+    } catch (const CLI::Success &help_or_version) {
+        std::exit(app.exit(help_or_version));
     } catch (const CLI::ParseError &error) {
         bad_option(error.what());
     }
@@ -142,5 +146,7 @@ pc_options parse_options(int argc, char **argv) {
         prepare_dump_dir(options.dump_dir);
     if (!options.data_dir.empty() && !fs::is_directory(options.data_dir))
         bad_option("data directory '" + options.data_dir + "' does not exist");
+    if (options.data_dir.empty())
+        options.data_dir = default_data_dir();
     return options;
 }

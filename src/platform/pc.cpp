@@ -20,6 +20,7 @@ machine_state machine;
 namespace {
 
 pc_options options;
+const host *shown_by = &headless_host; // the host chosen at power-on
 std::size_t next_scripted_key;
 std::chrono::steady_clock::time_point powered_on;
 
@@ -29,10 +30,10 @@ void type_scripted_keys(long frame) {
         machine.keyboard.push_back(options.keys[next_scripted_key++].byte);
 }
 
-// When a frame is shown: in the window, as it happens; headless, on the schedule of --fps (70
-// a second unless a rate is given), however fast the frames are computed.
+// When a frame is shown: as it happens on a host that shows frames in real time, otherwise on the
+// schedule of --fps (70 a second unless a rate is given), however fast the frames are computed.
 long long frame_time_us(long frame) {
-    if (!options.headless)
+    if (shown_by->real_time)
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - powered_on)
             .count();
@@ -46,10 +47,7 @@ void pc_power_on(int argc, char **argv) {
     options = parse_options(argc, argv);
     powered_on = std::chrono::steady_clock::now();
     catch_interrupts();
-    if (options.headless)
-        headless_power_on(options);
-    else
-        sdl_power_on(options);
+    shown_by = options.headless ? &headless_power_on(options) : &window_power_on(options);
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
@@ -70,8 +68,7 @@ void pc_clear_text_screen() {
 
 void pc_write_console(const char *text) {
     std::fputs(text, stdout);
-    if (!options.headless)
-        sdl_console(text);
+    shown_by->console(text);
 }
 
 bool pc_key_waiting() {
@@ -83,15 +80,14 @@ bool pc_key_waiting() {
 
 std::uint8_t pc_read_key() {
     if (machine.keyboard.empty())
-        return options.headless ? headless_wait_key() : sdl_wait_key();
+        return shown_by->wait_key();
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;
 }
 
 void pc_delay(unsigned milliseconds) {
-    if (!options.headless)
-        sdl_delay(milliseconds);
+    shown_by->delay(milliseconds);
 }
 
 void pc_set_video_mode(std::uint16_t mode) {
@@ -99,8 +95,7 @@ void pc_set_video_mode(std::uint16_t mode) {
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
     timedemo_scene_begins();
-    if (!options.headless)
-        sdl_mode_set();
+    shown_by->mode_set();
 }
 
 void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
@@ -118,10 +113,7 @@ void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
     if (frame_listed(options.dumps, frame))
         dump_frame(options.dump_dir, options.dump_raw, frame, machine.video_memory, machine.dac);
-    if (options.headless)
-        headless_frame_shown(frame);
-    else
-        sdl_frame_shown();
+    shown_by->frame_shown(frame);
     if (!options.record.empty())
         record_frame(frame_time_us(frame), machine.video_memory, machine.dac);
     timedemo_frame();

@@ -1,11 +1,9 @@
 #include "terrain.h"
 
 #include "cube/cube.h"
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
-
-#include <cmath>
+#include "resources/resources.h"
 
 namespace {
 
@@ -44,8 +42,8 @@ void change_mode(int16 key, int16 &shading_mode) {
 } // namespace
 
 int16 next_camera_x(int16 flight_clock, int16 camera_x) {
-    return trunc16(ext(2.0) * std::cos(double(flight_clock / 80)) +
-                   ext(5.0) * std::sin(double(flight_clock / 100)) + ext(camera_x));
+    return trunc16(ext(2.0) * exact_cos(double(flight_clock / 80)) +
+                   ext(5.0) * exact_sin(double(flight_clock / 100)) + ext(camera_x));
 }
 
 void run_flight() {

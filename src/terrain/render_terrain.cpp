@@ -1,85 +1,290 @@
+// The landscape renderer. The march of the rules (each column resumes where the row below stopped,
+// samples at t = 1.0, 1.005, ... until the terrain rises above the ray or t reaches 2.0) is turned
+// around: every column walks the same 200 drawing steps, and what a step does depends on the row
+// it is drawing only through one table lookup. So each column is marched through the steps with
+// tables of what never changes and a few per-frame values, in integers only: a sample is three
+// lookups (the height and colour of its cell, the rows whose ray passes below that height), a
+// compare and one pixel store, about ten instructions.
+//
+// For column j the march is: row r = 0; for k = 0 ... 199: if the ray of row r at step k is below
+// the map height at its cell, row r is drawn with that cell's colour and r = r + 1. Rows r and up
+// are then sky. This is the rules' march exactly: a row resumes one step past the sample that
+// ended the row below (the column's depth), a row whose march reaches step 200 is sky, and so is
+// every row above it (that column has passed the far limit for good). A row step with no hit in
+// any column leaves every column past the far limit, so the rules' early-sky shortcut changes
+// nothing and the columns are independent.
+#include "render_terrain.h"
+
+#include "resources/resources.h"
 #include "terrain.h"
 
-#include "demo/resources.h"
-#include "display/display.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
 constexpr int columns = 320;
 constexpr int row_steps = 201;
-constexpr int16 eye_height = 175;
-constexpr int16 eye_distance = 277;
-constexpr double far_limit = 2.0;
+constexpr int eye_height = 175;
+constexpr int eye_distance = 277;
+constexpr int map_heights = 256;
+constexpr int row_bytes = 320;
+constexpr int frame_bytes = 64000;
+constexpr int shading_modes = 3;
+// Steps marched by all columns before the next block of steps.
+constexpr int block_steps = 40;
+static_assert(drawing_steps % block_steps == 0);
 
-// Ray parameter at which each column's last march stopped.
-double column_depth[columns];
+// t_k for k <= 200 lies in [1, 2), so it is a whole number of units of 2^-52.
+constexpr int unit_bits = 52;
+constexpr std::int64_t fraction_mask = (std::int64_t{1} << unit_bits) - 1;
+
+// a * t_k as its floor and whether it has a fractional part.
+struct split_product {
+    int whole;
+    bool fraction;
+};
+
+struct march_tables {
+    double t[drawing_steps + 1];
+    std::int64_t units[drawing_steps + 1];
+    // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
+    int16 across[columns][drawing_steps];
+    // Per step, for each map height g, the rows whose ray passes below g at this step: the rays
+    // of a step rise with the row, so these are row steps 0 ... n - 1, kept as the frame offset
+    // of row step n, 64000 - 320 n.
+    uint16 row_limit[drawing_steps][map_heights];
+    // Row step 0's ray is below height 0 from this step on, so its march ends there at the
+    // latest.
+    int row_step_0_ends;
+    // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
+    int16 shading[shading_modes][drawing_steps];
+};
+
+march_tables tables;
+
+split_product split(int a, int k) {
+    // |a| < 2^9 and t_k < 2^53 units, so the product is exact in 64 bits, as it is on the FPU.
+    const std::int64_t product = a * tables.units[k];
+    const std::int64_t fraction = product & fraction_mask;
+    return {static_cast<int>((product - fraction) / (fraction_mask + 1)), fraction != 0};
+}
+
+// Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
+int coordinate(int e, split_product p) {
+    const int below = e + p.whole;
+    return below + (below < 0 && p.fraction);
+}
+
+int shading_index(int16 mode) {
+    return mode == 1 ? 0 : mode == 2 ? 1 : 2;
+}
+
+void build_tables() {
+    tables.row_step_0_ends = drawing_steps;
+    double t = 1.0;
+    for (int k = 0; k <= drawing_steps; ++k) {
+        tables.t[k] = t;
+        tables.units[k] = static_cast<std::int64_t>(std::ldexp(t, unit_bits));
+        t = store(ext(t) + ext(0.005));
+    }
+    for (int k = 0; k < drawing_steps; ++k) {
+        for (int j = 0; j < columns; ++j) {
+            const split_product p = split(j - 160, k);
+            tables.across[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
+        }
+        int rows_at[row_steps];
+        for (int r = 0; r < row_steps; ++r)
+            rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
+        for (int g = 0; g < map_heights; ++g) {
+            // Row step 200 never takes a drawing step, so all 201 rows below g is the same as
+            // the 200 that can be drawn.
+            const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
+            tables.row_limit[k][g] =
+                static_cast<uint16>(frame_bytes - row_bytes * std::min<long>(below, 200));
+        }
+        if (rows_at[0] < 0)
+            tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
+        // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
+        // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a
+        // constant, cut at 0.
+        const double drawn_at = tables.t[k + 1];
+        tables.shading[0][k] = 0;
+        tables.shading[1][k] = shade(2, 0, drawn_at);
+        tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+    }
+}
+
+const march_tables &built_tables() {
+    static const bool built = (build_tables(), true);
+    (void)built;
+    return tables;
+}
+
+// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
+// of (j - 160) * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is
+// -eye_x clamped to the products' range.
+void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
+                         uint16 *cells) {
+    for (int k = 0; k < block_steps; ++k) {
+        const int16 whole = static_cast<int16>(across[k] >> 1);
+        const int up = (across[k] & 1) & (whole < bound);
+        cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
+    }
+}
+
+#if defined(__GNUC__)
+// Eight 16-bit lanes: SSE2 on x86-64, NEON on aarch64, SIMD128 in WebAssembly (or scalar code
+// where the target has none).
+typedef int16 int16x8 __attribute__((vector_size(16)));
+typedef uint16 uint16x8 __attribute__((vector_size(16)));
+constexpr int lanes = 8;
+static_assert(block_steps % lanes == 0);
+
+void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
+                         uint16 *cells) {
+    for (int k = 0; k < block_steps; k += lanes) {
+        int16x8 split;
+        uint16x8 z;
+        std::memcpy(&split, across + k, sizeof split);
+        std::memcpy(&z, z_rows + k, sizeof z);
+        const int16x8 whole = split >> 1;
+        const int16x8 up = (split & 1) & (whole < bound);
+        // Only the low 8 bits of the sum count, so it may wrap (unsigned, where that is
+        // defined).
+        const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye_x)) & 255;
+        const uint16x8 cell = z + x;
+        std::memcpy(cells + k, &cell, sizeof cell);
+    }
+}
+#endif
+
+using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
+
+// Columns marched side by side, so that each one's chain from row to row overlaps the others'.
+constexpr int interleaved = 4;
+static_assert(columns % interleaved == 0);
+
+constexpr unsigned below_frame = frame_bytes;
+constexpr unsigned bottom_row = frame_bytes - row_bytes;
+
+// One sample of one column, `at` being the frame offset of the row it is on: writes that row's
+// pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
+// why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
+// its pixel goes to row step 1's place instead.
+template <bool row_step_0>
+inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
+                          int shading, uint8 *out) {
+    out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
+        static_cast<uint8>(std::max(0, colour + shading));
+    return at > row_limit[height] ? at - row_bytes : at;
+}
+
+// Pixels go straight into the frame, one per sample: a sample that does not hit writes the
+// pixel of the row it is still on, which a later hit of that row overwrites, or the sky pass at
+// the end clears. Row step 0 (screen row 200, below the frame) lands on row step 1's pixel,
+// which is always written after it. Every pixel of the finished frame is what put_pixel would
+// have left; the frame is the only thing the rest of the demo sees.
+template <column_cells_fn column_cells>
+void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    const march_tables &tab = built_tables();
+    const uint8 *heights = demo_resources.height_map;
+    const uint8 *colours = demo_resources.colour_map;
+    uint8 *frame = demo_resources.frame_buffer;
+    const int mode = shading_index(shading_mode);
+
+    const int16 eye_x = wrap16(160 + camera_x);
+    const int16 eye_z = wrap16(flight_clock - eye_distance);
+    const int16 bound = static_cast<int16>(std::clamp(-eye_x, -512, 512));
+    uint16 z_rows[drawing_steps];
+    for (int k = 0; k < drawing_steps; ++k)
+        z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
+
+    std::memset(frame, 0, frame_bytes);
+    // The steps go in blocks, all columns through one block before the next, so that the
+    // block's step tables stay in the first-level cache.
+    std::size_t row_at[columns];
+    std::fill(row_at, row_at + columns, below_frame);
+    uint16 cells[interleaved][block_steps];
+    for (int k0 = 0; k0 < drawing_steps; k0 += block_steps) {
+        // Row step 0 may still be marching in the first steps, and its pixels go elsewhere.
+        const int first_steps = std::clamp(tab.row_step_0_ends + 1 - k0, 0, block_steps);
+        for (int j0 = 0; j0 < columns; j0 += interleaved) {
+            for (int i = 0; i < interleaved; ++i)
+                column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
+            // Locals, not the array: the pixel stores could alias it and force it to memory.
+            std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
+                        at3 = row_at[j0 + 3];
+            uint8 *out = frame + j0;
+            const auto march = [&](auto row_step_0, int from, int to) {
+                for (int k = from; k < to; ++k) {
+                    const uint16 *limit = tab.row_limit[k0 + k];
+                    const int shading = tab.shading[mode][k0 + k];
+                    at0 = sample<row_step_0>(at0, heights[cells[0][k]], colours[cells[0][k]], limit,
+                                             shading, out);
+                    at1 = sample<row_step_0>(at1, heights[cells[1][k]], colours[cells[1][k]], limit,
+                                             shading, out + 1);
+                    at2 = sample<row_step_0>(at2, heights[cells[2][k]], colours[cells[2][k]], limit,
+                                             shading, out + 2);
+                    at3 = sample<row_step_0>(at3, heights[cells[3][k]], colours[cells[3][k]], limit,
+                                             shading, out + 3);
+                }
+            };
+            march(std::true_type(), 0, first_steps);
+            march(std::false_type(), first_steps, block_steps);
+            row_at[j0] = at0;
+            row_at[j0 + 1] = at1;
+            row_at[j0 + 2] = at2;
+            row_at[j0 + 3] = at3;
+        }
+    }
+    // Rows from each column's last row up are sky; only that last row can hold a pixel.
+    for (int j = 0; j < columns; ++j)
+        frame[std::min<std::size_t>(row_at[j], bottom_row) + j] = 0;
+}
 
 } // namespace
 
-int16 height_at(int16 x, int16 z) {
-    return demo_resources.height_map[(z & 255) * 256 + (x & 255)];
+double step_parameter(int k) {
+    return built_tables().t[k];
 }
 
-int16 colour_at(int16 x, int16 z) {
-    return demo_resources.colour_map[(z & 255) * 256 + (x & 255)];
+int16 ray_coordinate(int e, int a, int k) {
+    built_tables();
+    return wrap16(coordinate(e, split(a, k)));
+}
+
+int16 shading_offset(int16 mode, int k) {
+    return built_tables().shading[shading_index(mode)][k];
 }
 
 int16 shade(int16 mode, int16 c, double t) {
     if (mode == 1)
         return c;
     if (mode == 2)
-        return wrap16(c + 64 * trunc16(ext(t) * t * ext(0.95) - ext(0.2)));
-    int16 v = trunc16(ext(c + 140) - ext(t) * t * t * ext(23.0));
+        return wrap16(c + 64 * trunc16(ext(t) * ext(t) * ext(0.95) - ext(0.2)));
+    int16 v = trunc16(ext(c + 140) - ext(t) * ext(t) * ext(t) * ext(23.0));
     if (t > 1.5 && v < 0)
         v = 0;
     return v;
 }
 
-double march_column(int16 eye_x, int16 eye_z, int16 across, int16 rise, double t, int16 &mx,
-                    int16 &mz) {
-    int16 h, g;
-    do {
-        mx = trunc16(ext(eye_x) + ext(across) * t);
-        h = trunc16(ext(eye_height) + ext(rise) * t);
-        mz = trunc16(ext(eye_z) + ext(eye_distance) * t);
-        // A running sum, rounded to a double at every step, never recomputed from a count.
-        t = store(ext(t) + ext(0.005));
-        g = height_at(mx, mz);
-    } while (!(g > h || t >= far_limit));
-    return t;
+void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
 
-// Rows are marched bottom-up and a ray of a higher row meets the terrain no nearer than the ray
-// below it, so each column resumes where it stopped in the row below. Row step 0 is screen row
-// 200, below the frame: its marches only prime column_depth for the rows above.
-void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    for (double &depth : column_depth)
-        depth = 1.0;
-    const int16 eye_x = wrap16(160 + camera_x);
-    const int16 eye_z = wrap16(flight_clock - eye_distance);
-    int16 row_hits = 0;
+#if defined(__GNUC__)
+void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    render<column_cells_vector>(shading_mode, flight_clock, camera_x);
+}
+#else
+void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    render_terrain_scalar(shading_mode, flight_clock, camera_x);
+}
+#endif
 
-    for (int16 r = 0; r < row_steps; ++r) {
-        const int16 y = wrap16(200 - r);
-        if (r != 0 && row_hits == 0) {
-            // The row below had no hit at all, so the rest of the frame is sky.
-            for (int16 j = 0; j < columns; ++j)
-                put_pixel(j, y, 0);
-            continue;
-        }
-        row_hits = 0;
-        const int16 rise = wrap16(r - eye_height);
-        for (int16 j = 0; j < columns; ++j) {
-            const int16 across = wrap16(j - 160);
-            int16 mx, mz;
-            const double t = march_column(eye_x, eye_z, across, rise, column_depth[j], mx, mz);
-            column_depth[j] = t;
-            if (t < far_limit) {
-                put_pixel(j, y, static_cast<uint8>(shade(shading_mode, colour_at(mx, mz), t)));
-                ++row_hits;
-            } else {
-                put_pixel(j, y, 0);
-            }
-        }
-    }
+void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    render_terrain_vector(shading_mode, flight_clock, camera_x);
 }

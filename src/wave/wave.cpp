@@ -1,18 +1,19 @@
 #include "wave.h"
 
-#include "demo/resources.h"
 #include "display/display.h"
 #include "platform/pc.h"
+#include "resources/resources.h"
 
-#include <cmath>
+// The degree conversion uses 3.141592, not a more precise pi.
+double wave_row_angle(double phase) {
+    return store(ext(phase) * ext(3.141592) / ext(180.0));
+}
 
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
                double step) {
     for (uint16 i = 0; i < height; ++i) {
-        // The degree conversion uses 3.141592, and the shift is truncated from the extended
-        // product without rounding it to a double first.
-        const double angle = store(ext(phase) * ext(3.141592) / ext(180.0));
-        const int16 shift = trunc16(ext(std::sin(angle)) * ext(20.0));
+        // The shift is truncated from the extended product without rounding it to a double.
+        const int16 shift = trunc16(ext(exact_sin(wave_row_angle(phase))) * ext(20.0));
         for (uint16 j = 0; j < width; ++j)
             put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
         phase = store(ext(phase) + step);

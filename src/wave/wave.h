@@ -18,6 +18,9 @@ void advance_wave(wave_state &wave);
 // Runs until a key is waiting (the key is left unread), then releases the picture and the frame.
 void run_wave();
 
+// The angle in radians whose sine shifts a row at this phase in degrees.
+double wave_row_angle(double phase);
+
 // Draws width x height bytes of picture at (x, y), row i shifted by 20 sin(phase + i step), the
 // phases in degrees.
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,

@@ -1,9 +1,9 @@
 // put_pixel and draw_line with any coordinates, on a frame buffer of exactly 64,000 bytes: the
 // address sanitizer reports any write outside it. A pixel that lands is where the 16-bit offset
 // says.
-#include "demo/resources.h"
 #include "display/display.h"
 #include "fuzz_check.h"
+#include "resources/resources.h"
 
 #include <cstdint>
 #include <cstring>

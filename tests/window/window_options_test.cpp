@@ -41,4 +41,15 @@ TEST(window_options, headless_runs_are_not_paced) {
     EXPECT_LT(seconds, 30.0);
 }
 
+#if !VUELO_WINDOW
+TEST(window_options, a_build_without_a_window_says_so_in_one_line) {
+    const auto run = run_program({"--data", make_data_dir()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("no window"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+#endif
+
 } // namespace

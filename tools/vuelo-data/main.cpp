@@ -20,6 +20,7 @@ int main(int argc, char **argv) {
     CLI::App app{"vuelo-data: makes the eight data files that vuelo reads (palettes, height and "
                  "colour maps, the wave picture).",
                  "vuelo-data"};
+    app.set_version_flag("--version", "vuelo-data " VUELO_VERSION);
     std::string out_dir;
     data_options options;
     std::string heightmap, picture_path;
@@ -33,9 +34,8 @@ int main(int argc, char **argv) {
                    "PNG of any size to use as the wave picture (fitted to 200 x 150)");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp &) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
+    } catch (const CLI::Success &help_or_version) {
+        return app.exit(help_or_version);
     } catch (const CLI::ParseError &error) {
         return fail(error.what());
     }
