@@ -2,33 +2,38 @@
 
 #include "machine.h"
 #include "output_file.h"
+#include "output_jobs.h"
 
 #include <gif_lib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr long long shortest_delay_us = 20000;
 
 output_file file;
-GifFileType *gif;
+GifFileType *gif; // writes the file's header and trailer
+bool failed;      // the disk refused the file
+
+// Each worker has an encoder of its own, which writes a frame's extension, image descriptor,
+// colour map and image data into that frame's bytes; the images of a GIF do not depend on each
+// other, so the writer only has to append them in order. Their trailers are never written.
+std::vector<GifFileType *> encoders;
 
 // The kept frame waits until the next one is kept, since its delay is the time between them.
-bool pending;
+std::shared_ptr<const shown_frame> pending;
 long long pending_time_us;
-std::uint8_t pending_pixels[video_memory_size];
-std::uint8_t pending_dac[256][3];
 int last_delay_cs = 2;
 
-// Also called on the way out, from finish, where exit() must not be called again.
 [[noreturn]] void gif_failed(int error) {
     std::fprintf(stderr, "vuelo: cannot write GIF '%s': %s\n", file.path.c_str(),
                  GifErrorString(error));
-    std::remove(file.temporary.c_str());
-    std::_Exit(2);
+    discard_output_file(file);
+    std::exit(2);
 }
 
 void check(int result) {
@@ -40,6 +45,20 @@ int write_to_file(GifFileType *, const GifByteType *bytes, int size) {
     return static_cast<int>(std::fwrite(bytes, 1, size, file.stream));
 }
 
+int write_to_frame(GifFileType *encoder, const GifByteType *bytes, int size) {
+    auto *frame = static_cast<std::vector<GifByteType> *>(encoder->UserData);
+    frame->insert(frame->end(), bytes, bytes + size);
+    return size;
+}
+
+GifFileType *open_encoder(OutputFunc output) {
+    int error = 0;
+    GifFileType *encoder = EGifOpen(nullptr, output, &error);
+    if (!encoder)
+        gif_failed(error);
+    return encoder;
+}
+
 // The application extension that makes browsers loop the animation for ever.
 void put_loop_forever() {
     const GifByteType loop[3] = {1, 0, 0};
@@ -49,20 +68,43 @@ void put_loop_forever() {
     check(EGifPutExtensionTrailer(gif));
 }
 
-void put_pending(int delay_cs) {
+bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
     GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_cs, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension));
-
     GifColorType colours[256];
     for (int i = 0; i < 256; ++i)
-        colours[i] = {dac_to_8bit(pending_dac[i][0]), dac_to_8bit(pending_dac[i][1]),
-                      dac_to_8bit(pending_dac[i][2])};
+        colours[i] = {dac_to_8bit(frame.dac[i][0]), dac_to_8bit(frame.dac[i][1]),
+                      dac_to_8bit(frame.dac[i][2])};
     ColorMapObject *map = GifMakeMapObject(256, colours);
-    check(EGifPutImageDesc(gif, 0, 0, screen_width, screen_height, false, map));
+    // giflib reads the pixels without changing them, though its signature says otherwise.
+    auto *pixels = const_cast<GifPixelType *>(frame.pixels);
+    const bool done =
+        map && EGifPutExtension(encoder, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+        EGifPutImageDesc(encoder, 0, 0, screen_width, screen_height, false, map) == GIF_OK &&
+        EGifPutLine(encoder, pixels, video_memory_size) == GIF_OK;
     GifFreeMapObject(map);
-    check(EGifPutLine(gif, pending_pixels, video_memory_size));
+    return done;
+}
+
+void put_pending(int delay_cs) {
+    auto bytes = std::make_shared<std::vector<GifByteType>>();
+    bytes->reserve(video_memory_size);
+    output_jobs_add(
+        [bytes, frame = pending, delay_cs](int worker) {
+            GifFileType *encoder = encoders[worker];
+            encoder->UserData = bytes.get();
+            if (!encoded(encoder, *frame, delay_cs))
+                output_jobs_failed("cannot encode a GIF frame: " +
+                                   std::string(GifErrorString(encoder->Error)));
+        },
+        [bytes] {
+            if (!failed &&
+                std::fwrite(bytes->data(), 1, bytes->size(), file.stream) != bytes->size()) {
+                failed = true;
+                output_jobs_failed(write_failure(file.path, errno));
+            }
+        });
     last_delay_cs = delay_cs;
 }
 
@@ -75,14 +117,24 @@ long long centiseconds(long long time_us) {
 void finish() {
     if (pending)
         put_pending(last_delay_cs);
+    output_jobs_wait();
+    for (GifFileType *encoder : encoders) {
+        std::vector<GifByteType> trailer;
+        encoder->UserData = &trailer;
+        EGifCloseFile(encoder, nullptr);
+    }
     int error = 0;
-    if (EGifCloseFile(gif, &error) != GIF_OK)
-        gif_failed(error);
-    if (pending) {
-        close_output_file(file);
+    if (EGifCloseFile(gif, &error) != GIF_OK && !failed) {
+        failed = true;
+        output_jobs_failed("cannot write GIF '" + file.path + "': " + GifErrorString(error));
+    }
+    if (failed) {
+        discard_output_file(file);
+    } else if (pending) {
+        if (auto message = close_output_file(file); !message.empty())
+            output_jobs_failed(message);
     } else {
-        std::fclose(file.stream);
-        std::remove(file.temporary.c_str());
+        discard_output_file(file);
         std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
                      file.path.c_str());
     }
@@ -91,15 +143,17 @@ void finish() {
 } // namespace
 
 void gif_start(const std::string &path) {
-    file = open_output_file(path);
-    int error = 0;
-    gif = EGifOpen(nullptr, write_to_file, &error);
-    if (!gif)
-        gif_failed(error);
+    if (auto message = open_output_file(path, file); !message.empty()) {
+        std::fprintf(stderr, "vuelo: %s\n", message.c_str());
+        std::exit(2);
+    }
+    gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);
     check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, nullptr));
     put_loop_forever();
-    std::atexit(finish);
+    for (int worker = 0; worker < output_jobs_workers(); ++worker)
+        encoders.push_back(open_encoder(write_to_frame));
+    output_jobs_at_exit(finish);
 }
 
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
@@ -108,8 +162,6 @@ void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t
             return;
         put_pending(static_cast<int>(centiseconds(time_us) - centiseconds(pending_time_us)));
     }
-    pending = true;
+    pending = copy_frame(pixels, dac);
     pending_time_us = time_us;
-    std::memcpy(pending_pixels, pixels, sizeof pending_pixels);
-    std::memcpy(pending_dac, dac, sizeof pending_dac);
 }

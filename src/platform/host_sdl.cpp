@@ -6,6 +6,7 @@
 #include "output_file.h"
 #include "pacing.h"
 #include "terminal_key.h"
+#include "window_size.h"
 
 #include <SDL.h>
 
@@ -75,12 +76,12 @@ int pace_rate() {
 }
 
 void open_window() {
-    const int height = settings.aspect ? 240 : screen_height;
+    const int height = shown_height(settings.aspect);
+    const picture_size size = window_size(settings);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window = SDL_CreateWindow(usual_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              screen_width * settings.scale, height * settings.scale,
-                              SDL_WINDOW_RESIZABLE |
-                                  (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    window = SDL_CreateWindow(
+        usual_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+        SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window)
         no_window(SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -111,7 +112,11 @@ void save_screenshot() {
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
         const std::string path = settings.start_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
-            write_indexed_png(path, machine.video_memory, machine.dac);
+            if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
+                !error.empty()) {
+                std::fprintf(stderr, "vuelo: %s\n", error.c_str());
+                std::exit(2);
+            }
             std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -30,4 +31,14 @@ void catch_interrupts() {
 void end_if_interrupted() {
     if (interrupted)
         std::exit(0);
+}
+
+void without_interrupts(const std::function<void()> &start) {
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
+    start();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "data_dir.h"
+#include "recording.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -85,11 +87,19 @@ pc_options parse_options(int argc, char **argv) {
         ->type_name("N|vsync")
         ->capture_default_str();
     app.add_option("--record", options.record,
-                   "Write the run as an animated GIF (default: no recording)")
-        ->type_name("FILE.gif");
+                   "Write the run as an animated GIF (FILE.gif), H.264 video at the window's "
+                   "size (FILE.mp4) or lossless video (FILE.mkv) (default: no recording)")
+        ->type_name("FILE");
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
-                 "as fast as possible unless --fps is given");
+                 "as fast as possible unless --fps is given, on one thread");
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    app.add_option("--jobs", options.jobs,
+                   "Threads that encode the recording and the dumped frames, beside the demo; "
+                   "1 does it all on the demo's thread (default: one per core, " +
+                       std::to_string(cores) + " here; 1 with --timedemo)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256));
 
     try {
         app.parse(argc, argv);
@@ -119,10 +129,17 @@ pc_options parse_options(int argc, char **argv) {
     }
     if (options.timedemo && !app.count("--fps"))
         options.fps = 0;
+    // A timedemo measures the demo as it runs, on one thread, outputs and all.
+    if (options.timedemo && options.jobs > 1)
+        bad_option("--timedemo runs on one thread, so it takes no --jobs above 1");
+    if (!app.count("--jobs") && !options.timedemo)
+        options.jobs = cores;
 
     options.start_dir = fs::current_path().string();
-    if (!options.record.empty())
+    if (!options.record.empty()) {
+        check(recording_format_error(options.record));
         options.record = fs::absolute(options.record).lexically_normal().string();
+    }
 
     options.dump_dir = fs::absolute(options.dump_dir).lexically_normal().string();
     if (!options.dumps.empty())

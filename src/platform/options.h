@@ -20,8 +20,9 @@ struct pc_options {
     bool fullscreen = false;
     int fps = 70;       // 0: as fast as possible
     bool vsync = false; // one frame per display refresh instead of fps
-    std::string record; // GIF to write, empty for none
+    std::string record; // recording to write (.gif, .mp4, .mkv), empty for none
     bool timedemo = false;
+    int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };
 
 // Parses and checks the options, with paths made absolute from the starting directory. A bad

@@ -1,8 +1,11 @@
 #include "progress.h"
 
+#include "recording.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -36,11 +39,15 @@ void progress_frame(long frame) {
     next_update = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - started).count();
     const double rate = seconds > 0 ? frame / seconds : 0;
+    std::string recording = recording_progress();
+    if (!recording.empty())
+        recording = "; " + recording;
     if (last_frame > 0 && rate > 0) {
         const long left = static_cast<long>((last_frame - frame) / rate + 0.5);
-        std::fprintf(stderr, "\rvuelo: frame %ld of %ld, %.0f fps, %ld:%02ld left\033[K", frame,
-                     last_frame, rate, left / 60, left % 60);
+        std::fprintf(stderr, "\rvuelo: frame %ld of %ld, %.0f fps, %ld:%02ld left%s\033[K", frame,
+                     last_frame, rate, left / 60, left % 60, recording.c_str());
     } else {
-        std::fprintf(stderr, "\rvuelo: frame %ld, %.0f fps\033[K", frame, rate);
+        std::fprintf(stderr, "\rvuelo: frame %ld, %.0f fps%s\033[K", frame, rate,
+                     recording.c_str());
     }
 }

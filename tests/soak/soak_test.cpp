@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
@@ -58,12 +59,18 @@ struct soak_run {
     long short_peak_kib, long_peak_kib;
 };
 
-// A short run first and then the whole soak, with the same options, for the two peaks.
+// A short run first and then the whole soak, with the same options, for the two peaks. The
+// short run ends with at least 100 frames dumped in a row, and as many as the longest window, so
+// that every output thread has had frames to write and as many are written at once as ever will
+// be; each thread's memory then stays with it, however little it is given later.
 soak_run fly(const std::string &data, const std::string &keys,
              const std::vector<frame_window> &windows) {
-    const auto short_run =
-        run_vuelo(data, {"--keys", keys, "--frames", std::to_string(short_run_frames),
-                         "--dump-frames", "999-1000", "--dump-raw"});
+    long longest = 100;
+    for (const auto &w : windows)
+        longest = std::max(longest, w.last - w.first + 1);
+    const auto short_run = run_vuelo(
+        data, {"--keys", keys, "--frames", std::to_string(short_run_frames), "--dump-frames",
+               frame_list({{short_run_frames - longest + 1, short_run_frames}}), "--dump-raw"});
     EXPECT_EQ(short_run.status, 0) << short_run.err;
     std::filesystem::remove_all(short_run.dump);
     const long short_peak = peak_child_rss_kib();

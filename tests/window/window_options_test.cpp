@@ -26,7 +26,7 @@ TEST(window_options, help_lists_each_with_its_default) {
     ASSERT_EQ(run.status, 0);
     for (const char *text :
          {"--scale N:INT in [1 - 16]=3", "--no-aspect", "--fullscreen", "--fps N|vsync=70",
-          "--record FILE.gif", "--timedemo", "(default: a window)"})
+          "--record FILE", "--timedemo", "(default: a window)"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

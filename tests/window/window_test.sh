@@ -7,6 +7,7 @@ set -uo pipefail
 vuelo=$(realpath "$1") close_window=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
+. "$here/x_server.sh"
 
 work=$(mktemp -d)
 xvfb_pid= vuelo_pid=
@@ -18,26 +19,6 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-start_x_server() {
-    for n in $(seq 90 160); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    done
-    echo "cannot start Xvfb"
-    exit 1
-}
 
 # The window's picture brought back to 320 x 200: every window pixel sampled at the middle of
 # the block that one screen pixel covers. $2, if given, is the part of the window the picture

@@ -1,0 +1,31 @@
+// The run as a video, with FFmpeg's libraries. Frames are placed on a fixed rate of `fps` a
+// second: each at the tick nearest the time it was shown, counted from the first frame, or at the
+// next free tick when that one is taken (after a late frame, the window's pace catches up), as
+// long as that is less than two ticks after its time; frames coming faster than the rate are
+// left out, and a tick that no frame reached repeats the one before. Headless, frame N is shown
+// at tick N - 1, so every frame is kept once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class video_kind {
+    // H.264 in yuv420p, which every browser and phone plays, scaled up nearest-neighbour to
+    // `width` x `height` first so that the pixels stay sharp.
+    h264_mp4,
+    // FFV1 in RGB at 320 x 200: every pixel the exact DAC colour, widened as in the PNGs.
+    ffv1_mkv,
+};
+
+struct video_settings {
+    video_kind kind;
+    int width, height; // of the picture in the file (320 x 200 for FFV1)
+    int fps;
+    int threads; // for the codec and the conversion
+};
+
+void video_start(const std::string &path, const video_settings &settings);
+// `time_us` is when the frame was shown, in microseconds from any fixed start.
+void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+// For the progress line: the codec, its threads and the frames written so far.
+std::string video_progress();

@@ -1,0 +1,368 @@
+// Recordings and dumps made on the output threads: the same files as on the demo's own thread,
+// complete however the program ends, and nothing at all when they cannot be written.
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two scenes, both palettes of the flight's first mode and the wave's.
+const std::vector<std::string> two_scenes = {"--keys", "esc@150", "--frames", "220"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string> &more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+bool is_whole_gif(const bytes &file) {
+    return file.size() > 800 && std::string(file.begin(), file.begin() + 6) == "GIF89a" &&
+           file.back() == 0x3B;
+}
+
+TEST(output_threads, give_the_same_gif_and_dumps_as_the_demos_own_thread) {
+    const auto data = make_data_dir();
+    const auto dir = make_temp_dir();
+    const auto args = with(two_scenes, {"--dump-frames", "1-220", "--dump-raw"});
+    const auto one = run_vuelo(data, with(args, {"--jobs", "1", "--record", dir + "/1.gif"}));
+    const auto many = run_vuelo(data, with(args, {"--jobs", "5", "--record", dir + "/5.gif"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(many.status, 0) << many.err;
+    const auto gif = read_file(dir + "/1.gif");
+    EXPECT_TRUE(is_whole_gif(gif));
+    EXPECT_TRUE(read_file(dir + "/5.gif") == gif);
+    ASSERT_EQ(list_dir(one.dump), list_dir(many.dump));
+    EXPECT_EQ(list_dir(one.dump).size(), 3u * 220);
+    for (const auto &name : list_dir(one.dump))
+        ASSERT_TRUE(read_file(one.dump + "/" + name) == read_file(many.dump + "/" + name)) << name;
+    EXPECT_EQ(list_dir(dir), (std::vector<std::string>{"1.gif", "5.gif"}));
+}
+
+// Every way the program ends from inside the demo: its own end (Esc, then a key in the wave
+// scene), --frames, Ctrl-C typed and a fatal failure (mode 2's colour map is short, and the
+// message is answered). Each recording on five threads is the one recorded on the demo's thread.
+TEST(output_threads, finish_the_recording_however_the_demo_ends) {
+    const struct {
+        const char *way;
+        std::vector<std::string> args;
+        int status;
+    } ways[] = {
+        {"the demo's end", {"--keys", "esc@100,x@180"}, 0},
+        {"--frames", {"--frames", "150"}, 0},
+        {"Ctrl-C", {"--keys", "0x03@120"}, 0},
+        {"a fatal failure", {"--keys", "amp@90"}, 1},
+    };
+    const auto data = make_data_dir({{"colores.raw", bytes(100, 1)}});
+    for (const auto &w : ways) {
+        const auto dir = make_temp_dir();
+        const auto one = run_vuelo(data, with(w.args, {"--jobs", "1", "--record", dir + "/1.gif"}));
+        const auto many =
+            run_vuelo(data, with(w.args, {"--jobs", "5", "--record", dir + "/5.gif"}));
+        EXPECT_EQ(one.status, w.status) << w.way << one.err;
+        EXPECT_EQ(many.status, w.status) << w.way << many.err;
+        const auto gif = read_file(dir + "/1.gif");
+        EXPECT_TRUE(is_whole_gif(gif)) << w.way;
+        EXPECT_TRUE(read_file(dir + "/5.gif") == gif) << w.way;
+        EXPECT_EQ(list_dir(dir), (std::vector<std::string>{"1.gif", "5.gif"})) << w.way;
+    }
+}
+
+// A run with no end, stopped by a signal while frames are still being encoded.
+TEST(output_threads, finish_the_recording_when_a_signal_ends_the_run) {
+    const auto data = make_data_dir();
+    const auto dir = make_temp_dir();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const auto path = dir + "/run.gif";
+        std::vector<std::string> argv_strings{VUELO_PROGRAM, "--headless", "--data",
+                                              data,          "--record",   path};
+        std::vector<char *> argv;
+        for (auto &arg : argv_strings)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, VUELO_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
+        EXPECT_TRUE(is_whole_gif(read_file(path))) << strsignal(signal);
+        EXPECT_EQ(list_dir(dir), std::vector<std::string>{"run.gif"});
+        fs::remove(path);
+    }
+}
+
+// Files written by this process and its children may grow to `bytes` at most; writing past that
+// fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.
+class file_size_limit {
+  public:
+    explicit file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_handler_)(int);
+};
+
+// Each format on one thread and on several: the disk fills up part way through the run.
+TEST(recording, the_disk_refusing_it_leaves_nothing) {
+    const auto data = make_data_dir();
+    std::vector<std::string> names = {"run.gif"};
+    if (VUELO_VIDEO)
+        names.insert(names.end(), {"run.mp4", "run.mkv"});
+    for (const auto &name : names) {
+        for (const char *jobs : {"1", "5"}) {
+            const auto dir = make_temp_dir();
+            const auto path = dir + "/" + name;
+            run_result run;
+            {
+                const file_size_limit limit(100000);
+                run = run_vuelo(data, with(two_scenes, {"--jobs", jobs, "--record", path}));
+            }
+            EXPECT_EQ(run.status, 2) << name << " " << jobs;
+            EXPECT_EQ(run.err, "vuelo: cannot write '" + path + "': File too large\n") << jobs;
+            EXPECT_EQ(list_dir(dir), std::vector<std::string>{}) << name << " " << jobs;
+        }
+    }
+}
+
+TEST(output_threads, a_timedemo_runs_on_one_thread) {
+    const auto data = make_data_dir();
+    const auto run = run_vuelo(data, {"--timedemo", "--frames", "5", "--jobs", "4"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vuelo: --timedemo runs on one thread, so it takes no --jobs above 1\n");
+    EXPECT_EQ(run_vuelo(data, {"--timedemo", "--frames", "5", "--jobs", "1"}).status, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct bad_name_case {
+    const char *name;
+    const char *why; // after "cannot record 'PATH': "
+};
+
+const char *const no_format =
+    "the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv (lossless video)";
+const char *const no_video = "this build of vuelo has no video recording (it was built without "
+                             "FFmpeg); .gif still works";
+
+TEST(recording, a_name_of_no_format_it_records_is_refused_before_anything_runs) {
+    const bad_name_case cases[] = {
+        {"run.avi", no_format},
+        {"run", no_format},
+        {"run.gif.txt", no_format},
+        {"run.mp4/", no_format},
+        {"run.mp4", VUELO_VIDEO ? nullptr : no_video},
+        {"run.MKV", VUELO_VIDEO ? nullptr : no_video},
+    };
+    const auto data = make_data_dir();
+    for (const auto &c : cases) {
+        if (!c.why)
+            continue;
+        const auto dir = make_temp_dir();
+        const auto path = dir + "/" + c.name;
+        const auto run = run_vuelo(data, {"--frames", "3", "--record", path});
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err, "vuelo: cannot record '" + path + "': " + c.why + "\n") << c.name;
+        EXPECT_EQ(list_dir(dir), std::vector<std::string>{}) << c.name;
+    }
+}
+
+#if VUELO_VIDEO
+
+// A program on the PATH, or an empty string.
+std::string find_tool(const std::string &name) {
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const auto end = std::min(dirs.find(':', start), dirs.size());
+        const auto candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+class video : public testing::Test {
+  protected:
+    void SetUp() override {
+        ffmpeg = find_tool("ffmpeg");
+        ffprobe = find_tool("ffprobe");
+        if (ffmpeg.empty() || ffprobe.empty())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed to read the videos back, and they "
+                            "are not installed (Debian's package ffmpeg has both)";
+    }
+
+    // The video stream's properties, as key=value lines, with its frames counted by decoding.
+    std::map<std::string, std::string> probe(const std::string &path) {
+        const auto run = run_command(
+            ffprobe, {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                      "stream=codec_name,pix_fmt,width,height,r_frame_rate,avg_frame_rate,"
+                      "nb_read_frames",
+                      "-of", "default=noprint_wrappers=1", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::map<std::string, std::string> values;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);)
+            if (const auto eq = line.find('='); eq != std::string::npos)
+                values[line.substr(0, eq)] = line.substr(eq + 1);
+        return values;
+    }
+
+    std::string ffmpeg, ffprobe;
+};
+
+// Frame N of the screen, each pixel its DAC colour widened to 8 bits a component.
+bytes widened_rgb(const dumped_frame &frame) {
+    bytes rgb;
+    rgb.reserve(64000 * 3);
+    for (const std::uint8_t index : frame.pixels)
+        for (int c = 0; c < 3; ++c) {
+            const std::uint8_t v = frame.dac.at(index * 3 + c);
+            rgb.push_back(static_cast<std::uint8_t>(v << 2 | v >> 4));
+        }
+    return rgb;
+}
+
+TEST_F(video, mkv_gives_back_every_frame_exactly) {
+    const auto dir = make_temp_dir();
+    const auto path = dir + "/run.mkv";
+    // Two palettes of the flight and the wave's.
+    const auto run =
+        run_vuelo(make_data_dir(), {"--frames", "300", "--keys", "amp@60,esc@200", "--dump-frames",
+                                    "1-300", "--dump-raw", "--record", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto info = probe(path);
+    EXPECT_EQ(info["codec_name"], "ffv1");
+    EXPECT_EQ(info["width"] + "x" + info["height"], "320x200");
+    EXPECT_EQ(info["nb_read_frames"], "300");
+    EXPECT_EQ(info["r_frame_rate"], "70/1");
+    const auto decoded = run_command(
+        ffmpeg, {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    ASSERT_EQ(decoded.out.size(), 300u * 64000 * 3);
+    for (long n = 1; n <= 300; ++n) {
+        const auto expected = widened_rgb(read_dump(run, n));
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(),
+                               decoded.out.begin() + (n - 1) * 64000 * 3,
+                               [](std::uint8_t a, char b) { return a == std::uint8_t(b); }))
+            << "frame " << n;
+    }
+}
+
+// Every frame against the screen scaled up nearest-neighbour in RGB and converted to the video's
+// yuv420p as FFmpeg converts by default: what the codec lost, frame by frame. The build's data
+// set gives the frames a person records (the fixture's palettes are noise, on purpose).
+TEST_F(video, mp4_keeps_every_frame_at_the_run_rate_close_to_the_scaled_screen) {
+    const auto dir = make_temp_dir();
+    const auto path = dir + "/run.mp4";
+    const auto run = run_vuelo(VUELO_DEFAULT_DATA, {"--frames", "700", "--keys", "amp@300,esc@500",
+                                                    "--dump-frames", "1-700", "--record", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto info = probe(path);
+    EXPECT_EQ(info["codec_name"], "h264");
+    EXPECT_EQ(info["pix_fmt"], "yuv420p");
+    EXPECT_EQ(info["width"] + "x" + info["height"], "960x720");
+    EXPECT_EQ(info["nb_read_frames"], "700");
+    EXPECT_EQ(info["r_frame_rate"], "70/1");
+    EXPECT_EQ(info["avg_frame_rate"], "70/1");
+
+    const auto stats = dir + "/psnr.log";
+    const auto compared =
+        run_command(ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
+                             run.dump + "/frame-%06d.png", "-lavfi",
+                             "[1:v]scale=960:720:flags=neighbor,format=rgb24[screen];"
+                             "[0:v][screen]psnr=shortest=1:stats_file=" +
+                                 stats,
+                             "-f", "null", "-"});
+    ASSERT_EQ(compared.status, 0) << compared.err;
+    std::ifstream lines(stats);
+    long frames = 0;
+    for (std::string line; std::getline(lines, line); ++frames) {
+        const auto at = line.find("psnr_avg:");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GE(std::stod(line.substr(at + 9)), 40.0) << line;
+    }
+    EXPECT_EQ(frames, 700);
+}
+
+TEST_F(video, mp4_takes_the_windows_size) {
+    const struct {
+        std::vector<std::string> args;
+        const char *size;
+    } cases[] = {
+        {{}, "960x720"},
+        {{"--scale", "2"}, "640x480"},
+        {{"--scale", "2", "--no-aspect"}, "640x400"},
+        {{"--scale", "1"}, "320x240"},
+    };
+    const auto data = make_data_dir();
+    for (const auto &c : cases) {
+        const auto path = make_temp_dir() + "/run.mp4";
+        const auto run = run_vuelo(data, with(c.args, {"--frames", "10", "--record", path}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto info = probe(path);
+        EXPECT_EQ(info["width"] + "x" + info["height"], c.size);
+        EXPECT_EQ(info["nb_read_frames"], "10");
+    }
+}
+
+TEST_F(video, fps_sets_the_rate_and_a_signal_still_leaves_a_whole_file) {
+    const auto data = make_data_dir();
+    for (const char *name : {"run.mp4", "run.mkv"}) {
+        const auto dir = make_temp_dir();
+        const auto path = dir + "/" + name;
+        std::vector<std::string> argv_strings{VUELO_PROGRAM, "--headless", "--data",   data,
+                                              "--fps",       "50",         "--record", path};
+        std::vector<char *> argv;
+        for (auto &arg : argv_strings)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, VUELO_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        EXPECT_EQ(list_dir(dir), std::vector<std::string>{name});
+        auto info = probe(path);
+        EXPECT_EQ(info["r_frame_rate"], "50/1") << name;
+        EXPECT_GT(std::stol(info["nb_read_frames"]), 10) << name;
+        const auto decoded = run_command(ffmpeg, {"-v", "error", "-i", path, "-f", "null", "-"});
+        EXPECT_EQ(decoded.status, 0) << name;
+        EXPECT_EQ(decoded.err, "") << name;
+    }
+}
+
+#endif
+
+} // namespace

@@ -1,0 +1,21 @@
+# Starts a private X server (Xvfb) on a free display and exports DISPLAY; sets xvfb_pid for the
+# caller to stop it, and logs to $work/xvfb.log. Sourced by the tests.
+start_x_server() {
+    for n in $(seq 90 160); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    echo "cannot start Xvfb"
+    exit 1
+}
