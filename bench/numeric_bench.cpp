@@ -1,6 +1,7 @@
 // The software extended type, one operation at a time, beside the x87's long double doing the
 // same. Each benchmark runs a block of independent operations; "ns/op" is the time per operation.
 #include "numeric.h"
+#include "wave/wave.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,6 +174,34 @@ double library_cos(double x) {
     return std::cos(x);
 }
 
+// The row angles of wave frames 3,000 to 3,027 in the order the scene takes them, where one
+// row's angle is close to the last.
+template <double (*f)(double)> void wave_rows(benchmark::State &state) {
+    wave_state wave = wave_start;
+    for (int frame = 0; frame < 3000; ++frame)
+        advance_wave(wave);
+    std::vector<double> in;
+    while (in.size() < block) {
+        double phase = wave.wave_phase;
+        for (int row = 0; row < picture_height; ++row) {
+            in.push_back(wave_row_angle(phase));
+            phase = store(ext(phase) + wave.row_phase_step);
+        }
+        advance_wave(wave);
+    }
+    in.resize(block);
+    std::vector<double> out(block);
+    for (auto _ : state) {
+        for (int i = 0; i < block; ++i)
+            out[i] = f(in[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    per_op(state);
+}
+
+BENCHMARK(wave_rows<exact_sin>);
+BENCHMARK(wave_rows<library_sin>);
 BENCHMARK(sine<exact_sin>)->Arg(0)->Arg(1);
 BENCHMARK(sine<library_sin>)->Arg(0)->Arg(1);
 BENCHMARK(sine<exact_cos>)->Arg(0)->Arg(1);

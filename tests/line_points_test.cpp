@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -60,6 +63,58 @@ TEST(draw_line, differences_wrap_at_16_bits) {
     visited.clear();
     draw_line(-32768, 0, 32767, 0, 1);
     EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{-32768, 0}, {32767, 0}}));
+}
+
+// The rules read with x87 long double: every product and sum in extended precision.
+std::vector<std::pair<int, int>> x87_points(int16 x1, int16 y1, int16 x2, int16 y2) {
+    const auto wrap = [](long v) { return static_cast<int16>(static_cast<uint16>(v)); };
+    const auto truncate = [&](long double v) { return wrap(static_cast<long>(v)); };
+    std::vector<std::pair<int, int>> points;
+    const double length = std::sqrt(std::pow(wrap(x1 - x2), 2.0) + std::pow(wrap(y1 - y2), 2.0));
+    if (length == 0.0)
+        return points;
+    const double step = static_cast<double>(1.0L / length);
+    const int16 dx = wrap(x2 - x1), dy = wrap(y2 - y1);
+    for (double m = 0.0; m <= 1.0; m = static_cast<double>(static_cast<long double>(m) + step))
+        points.emplace_back(truncate(x1 + dx * static_cast<long double>(m)),
+                            truncate(y1 + dy * static_cast<long double>(m)));
+    return points;
+}
+
+TEST(draw_line, visits_the_points_of_the_x87_rules_for_any_segment) {
+    std::mt19937 random(17);
+    const auto coordinate = [&](int spread) {
+        return static_cast<int16>(static_cast<int>(random() % (2 * spread + 1)) - spread);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        // Mostly short segments anywhere in the 16-bit range, some up to and past 2048 long.
+        const int16 x1 = static_cast<int16>(random()), y1 = static_cast<int16>(random());
+        const int spread = i % 25 == 0 ? 1600 : i % 3 == 0 ? 300 : 40;
+        const int16 x2 = static_cast<int16>(x1 + coordinate(spread));
+        const int16 y2 = static_cast<int16>(y1 + coordinate(spread));
+        visited.clear();
+        draw_line(x1, y1, x2, y2, 1);
+        ASSERT_EQ(visited, x87_points(x1, y1, x2, y2))
+            << "from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+    }
+}
+
+TEST(draw_line, visits_the_points_of_the_x87_rules_near_the_cube_and_round_lengths) {
+    // Segments whose points fall on or next to whole numbers: axis-parallel, diagonal and 3-4-5
+    // lines of every length up to 200 and around 2048, where the integer path ends.
+    for (int n = 1; n <= 2100; n = n < 200 || (n >= 2030 && n < 2070) ? n + 1 : n + 97) {
+        for (const auto &[x1, y1] :
+             {std::pair<int16, int16>{0, 0}, {-7, 5}, {280, 50}, {-32768, 0}}) {
+            for (const auto &[dx, dy] :
+                 {std::pair<int, int>{n, 0}, {-n, 0}, {0, n}, {3 * n / 5, 4 * n / 5}, {n, -n}}) {
+                const auto x2 = static_cast<int16>(x1 + dx), y2 = static_cast<int16>(y1 + dy);
+                visited.clear();
+                draw_line(x1, y1, x2, y2, 1);
+                ASSERT_EQ(visited, x87_points(x1, y1, x2, y2))
+                    << "from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+            }
+        }
+    }
 }
 
 } // namespace
