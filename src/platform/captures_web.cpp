@@ -4,11 +4,9 @@
 #include "captures.h"
 
 #include "machine.h"
+#include "recording.h"
 
 #include <emscripten.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 EM_JS(void, web_dump, (long frame, const std::uint8_t *pixels, const std::uint8_t *dac), {
     vuelo_page.dump(frame, HEAPU8.slice(pixels, pixels + 64000), HEAPU8.slice(dac, dac + 768));
@@ -20,13 +18,15 @@ std::vector<frame_range> dumps;
 
 } // namespace
 
+std::string recording_format_error(const std::string &) {
+    return "the page cannot write --record files; its Record button records the canvas";
+}
+
+std::string recording_progress() {
+    return "";
+}
+
 void captures_start(const pc_options &options) {
-    if (!options.record.empty()) {
-        std::fputs("vuelo: the page cannot write --record files; its Record button records the "
-                   "canvas\n",
-                   stderr);
-        std::exit(2);
-    }
     dumps = options.dumps;
 }
 

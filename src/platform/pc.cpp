@@ -1,19 +1,10 @@
 #include "pc.h"
 
-<<<<<<< HEAD
 #include "captures.h"
-=======
-#include "frame_dumps.h"
->>>>>>> record
 #include "host.h"
 #include "interrupts.h"
 #include "machine.h"
 #include "options.h"
-<<<<<<< HEAD
-=======
-#include "output_jobs.h"
-#include "recording.h"
->>>>>>> record
 #include "timedemo.h"
 
 #include <chrono>
@@ -64,13 +55,7 @@ void pc_power_on(int argc, char **argv) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);
     }
-<<<<<<< HEAD
     captures_start(options);
-=======
-    output_jobs_start(options.jobs);
-    if (!options.record.empty())
-        recording_start(options);
->>>>>>> record
     if (options.timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -127,17 +112,9 @@ std::uint8_t *pc_video_memory() {
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
-<<<<<<< HEAD
     captures_dump(frame);
     shown_by->frame_shown(frame);
     captures_record(frame_time_us(frame));
-=======
-    if (frame_listed(options.dumps, frame))
-        dump_frame(options.dump_dir, options.dump_raw, frame, machine.video_memory, machine.dac);
-    shown_by->frame_shown(frame);
-    if (!options.record.empty())
-        record_frame(frame_time_us(frame), machine.video_memory, machine.dac);
->>>>>>> record
     timedemo_frame();
     end_if_interrupted();
     type_scripted_keys(frame);
