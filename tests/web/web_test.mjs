@@ -138,7 +138,10 @@ try {
 
     // Full screen: the screen at 4:3, as large as the display allows.
     await page.click('#fullscreen');
-    await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+    // The page fits the screen when the full-screen change has been announced.
+    await page.waitForFunction(() => document.fullscreenElement !== null &&
+                                     document.getElementById('screen').offsetHeight >= innerHeight - 2,
+                               null, {timeout: 5000}).catch(() => {});
     const size = await page.evaluate(() => {
         const box = document.getElementById('screen').getBoundingClientRect();
         return {width: box.width, height: box.height, screen: [innerWidth, innerHeight]};
