@@ -59,23 +59,20 @@ struct soak_run {
     long short_peak_kib, long_peak_kib;
 };
 
-// A short run first and then the whole soak, with the same options, for the two peaks. The
-// short run ends with at least 100 frames dumped in a row, and as many as the longest window, so
-// that every output thread has had frames to write and as many are written at once as ever will
-// be; each thread's memory then stays with it, however little it is given later.
+// A short run first and then the whole soak, with the same options, for the two peaks. Both
+// write their frames on the demo's own thread (--jobs 1): with output threads, how many frames
+// wait in their queue at once depends on how busy the machine is, and that would move the peak
+// by more than any leak the soak looks for.
 soak_run fly(const std::string &data, const std::string &keys,
              const std::vector<frame_window> &windows) {
-    long longest = 100;
-    for (const auto &w : windows)
-        longest = std::max(longest, w.last - w.first + 1);
-    const auto short_run = run_vuelo(
-        data, {"--keys", keys, "--frames", std::to_string(short_run_frames), "--dump-frames",
-               frame_list({{short_run_frames - longest + 1, short_run_frames}}), "--dump-raw"});
+    const auto short_run =
+        run_vuelo(data, {"--keys", keys, "--frames", std::to_string(short_run_frames),
+                         "--dump-frames", "999-1000", "--dump-raw", "--jobs", "1"});
     EXPECT_EQ(short_run.status, 0) << short_run.err;
     std::filesystem::remove_all(short_run.dump);
     const long short_peak = peak_child_rss_kib();
     auto run = run_vuelo(data, {"--keys", keys, "--frames", std::to_string(soak_frames),
-                                "--dump-frames", frame_list(windows), "--dump-raw"});
+                                "--dump-frames", frame_list(windows), "--dump-raw", "--jobs", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
     return {run, short_peak, peak_child_rss_kib()};
 }
