@@ -169,3 +169,23 @@ std::string test_name(const std::string &description) {
             ch = '_';
     return name;
 }
+
+pid_t start_program(const std::vector<std::string> &args) {
+    std::vector<std::string> strings{VUELO_PROGRAM};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &arg : strings)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, VUELO_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " VUELO_PROGRAM);
+    return pid;
+}
+
+int stop_program(pid_t pid, int signal) {
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

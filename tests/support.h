@@ -1,10 +1,14 @@
 // Fixture data sets in temporary directories, and runs of the real program on them.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/types.h>
 
 using bytes = std::vector<std::uint8_t>;
 
@@ -35,6 +39,33 @@ run_result run_command(const std::string &program, const std::vector<std::string
 // Runs vuelo, or vuelo-data, with exactly these arguments.
 run_result run_program(const std::vector<std::string> &args);
 run_result run_vuelo_data(const std::vector<std::string> &args);
+
+// Starts vuelo with exactly these arguments and does not wait for it.
+pid_t start_program(const std::vector<std::string> &args);
+// Sends `signal` to a program started with start_program and waits for it: its exit status, or
+// -1 when it did not exit normally.
+int stop_program(pid_t pid, int signal);
+
+// Files written by this process and its children may grow to `bytes` at most; writing past that
+// fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.
+class file_size_limit {
+  public:
+    explicit file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_handler_)(int);
+};
 
 // A dumped frame: the 64,000 bytes of video memory and the 768-byte DAC.
 struct dumped_frame {

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -87,27 +86,6 @@ TEST(bad_option, a_dump_directory_that_cannot_be_made) {
     EXPECT_EQ(run.err.rfind("vuelo: cannot create dump directory '" + dump + "'", 0), 0) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
-
-// Files written by this process and its children may grow to `bytes` at most; writing past that
-// fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.
-class file_size_limit {
-  public:
-    explicit file_size_limit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_handler_)(int);
-};
 
 const std::vector<std::string> dump_first_frame = {"--frames", "1", "--dump-frames", "1",
                                                    "--dump-raw"};

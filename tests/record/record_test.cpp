@@ -10,14 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -89,45 +84,14 @@ TEST(output_threads, finish_the_recording_when_a_signal_ends_the_run) {
     const auto dir = make_temp_dir();
     for (const int signal : {SIGTERM, SIGINT}) {
         const auto path = dir + "/run.gif";
-        std::vector<std::string> argv_strings{VUELO_PROGRAM, "--headless", "--data",
-                                              data,          "--record",   path};
-        std::vector<char *> argv;
-        for (auto &arg : argv_strings)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        ASSERT_EQ(posix_spawn(&pid, VUELO_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
+        const pid_t pid = start_program({"--headless", "--data", data, "--record", path});
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal);
+        EXPECT_EQ(stop_program(pid, signal), 0) << strsignal(signal);
         EXPECT_TRUE(is_whole_gif(read_file(path))) << strsignal(signal);
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{"run.gif"});
         fs::remove(path);
     }
 }
-
-// Files written by this process and its children may grow to `bytes` at most; writing past that
-// fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.
-class file_size_limit {
-  public:
-    explicit file_size_limit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~file_size_limit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_handler_)(int);
-};
 
 // Each format on one thread and on several: the disk fills up part way through the run.
 TEST(recording, the_disk_refusing_it_leaves_nothing) {
@@ -340,19 +304,10 @@ TEST_F(video, fps_sets_the_rate_and_a_signal_still_leaves_a_whole_file) {
     for (const char *name : {"run.mp4", "run.mkv"}) {
         const auto dir = make_temp_dir();
         const auto path = dir + "/" + name;
-        std::vector<std::string> argv_strings{VUELO_PROGRAM, "--headless", "--data",   data,
-                                              "--fps",       "50",         "--record", path};
-        std::vector<char *> argv;
-        for (auto &arg : argv_strings)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        ASSERT_EQ(posix_spawn(&pid, VUELO_PROGRAM, nullptr, nullptr, argv.data(), environ), 0);
+        const pid_t pid =
+            start_program({"--headless", "--data", data, "--fps", "50", "--record", path});
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        EXPECT_EQ(stop_program(pid, SIGTERM), 0) << name;
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{name});
         auto info = probe(path);
         EXPECT_EQ(info["r_frame_rate"], "50/1") << name;
