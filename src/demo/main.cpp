@@ -1,5 +1,5 @@
 #include "display/display.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "resources/resources.h"
 #include "terrain/terrain.h"
 #include "wave/wave.h"

@@ -1,6 +1,6 @@
 #include "display.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "resources/resources.h"
 
 #include <cstring>

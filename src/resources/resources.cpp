@@ -1,6 +1,6 @@
 #include "resources.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 #include <cstdlib>
 

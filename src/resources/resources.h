@@ -1,6 +1,7 @@
 // The one record that every buffer and data-file stream of the demo hangs off.
 #pragma once
 
+#include "mode13h.h"
 #include "numeric.h"
 
 #include <cstddef>
@@ -23,7 +24,6 @@ constexpr std::size_t palette_size = 768;
 constexpr std::size_t map_size = 65536;
 // Maps are read one byte short, so cell (255, 255) never comes from the file.
 constexpr std::size_t map_read_size = 65535;
-constexpr std::size_t frame_size = 64000;
 
 void load_resources();
 [[noreturn]] void fail_and_exit(const char *message);

@@ -2,7 +2,7 @@
 
 #include "cube/cube.h"
 #include "display/display.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "resources/resources.h"
 
 namespace {

@@ -31,7 +31,6 @@ constexpr int eye_height = 175;
 constexpr int eye_distance = 277;
 constexpr int map_heights = 256;
 constexpr int row_bytes = 320;
-constexpr int frame_bytes = 64000;
 constexpr int shading_modes = 3;
 // Steps marched by all columns before the next block of steps.
 constexpr int block_steps = 40;
@@ -103,7 +102,7 @@ void build_tables() {
             // the 200 that can be drawn.
             const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
             tables.row_limit[k][g] =
-                static_cast<uint16>(frame_bytes - row_bytes * std::min<long>(below, 200));
+                static_cast<uint16>(frame_size - row_bytes * std::min<long>(below, 200));
         }
         if (rows_at[0] < 0)
             tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
@@ -167,8 +166,8 @@ using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, ui
 constexpr int interleaved = 4;
 static_assert(columns % interleaved == 0);
 
-constexpr unsigned below_frame = frame_bytes;
-constexpr unsigned bottom_row = frame_bytes - row_bytes;
+constexpr unsigned below_frame = frame_size;
+constexpr unsigned bottom_row = frame_size - row_bytes;
 
 // One sample of one column, `at` being the frame offset of the row it is on: writes that row's
 // pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
@@ -202,7 +201,7 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     for (int k = 0; k < drawing_steps; ++k)
         z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
 
-    std::memset(frame, 0, frame_bytes);
+    std::memset(frame, 0, frame_size);
     // The steps go in blocks, all columns through one block before the next, so that the
     // block's step tables stay in the first-level cache.
     std::size_t row_at[columns];

@@ -1,7 +1,7 @@
 #include "wave.h"
 
 #include "display/display.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "resources/resources.h"
 
 // The degree conversion uses 3.141592, not a more precise pi.

@@ -9,7 +9,7 @@
 // content bytes. Header bits 23-22 say what is there (1: nothing, 2: a directory, otherwise a
 // file) and bits 16-0 the file's length; the file's bytes are the pool repeated from an offset of
 // its own, or zeros when the pool is empty.
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "resources/resources.h"
 
 #include <csetjmp>

@@ -1,7 +1,7 @@
 // The frame-list language of --dump-frames and the frame numbers of --frames, on any text: either
 // ranges within the frame bounds or one printable line saying what is wrong.
+#include "command_line/scripts.h"
 #include "fuzz_check.h"
-#include "platform/scripts.h"
 
 #include <cstdint>
 

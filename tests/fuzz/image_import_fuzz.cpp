@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     check(image.width > 0 && image.height > 0 &&
           image.pixels.size() == std::size_t(image.width) * image.height * 4);
-    const landscape land = landscape_from_heights(resample_wrapping_grey(image, map_size));
+    const landscape land = landscape_from_heights(resample_wrapping_grey(image, map_side));
     check(land.heights.size() == map_cells);
     const picture pic = quantise_picture(fit_image(image, picture_width, picture_height));
     check(pic.pixels.size() == std::size_t(picture_width) * picture_height);

@@ -1,7 +1,7 @@
 // The key-script language of --keys, on any text: either keys within the frame bounds or one
 // printable line saying what is wrong.
+#include "command_line/scripts.h"
 #include "fuzz_check.h"
-#include "platform/scripts.h"
 
 #include <cstdint>
 

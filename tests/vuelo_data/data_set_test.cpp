@@ -137,7 +137,7 @@ step_stats steps(const std::vector<std::uint8_t> &h, bool across_x, int from, in
     step_stats s;
     int n = 0;
     for (int a = from; a <= to; ++a)
-        for (int b = 0; b < map_size; ++b) {
+        for (int b = 0; b < map_side; ++b) {
             const int i = across_x ? map_index(a, b) : map_index(b, a);
             const int j = across_x ? map_index(a + 1, b) : map_index(b, a + 1);
             const int d = std::abs(int(h[i]) - int(h[j]));
@@ -183,7 +183,7 @@ int peaks_above(const std::vector<std::uint8_t> &h, int level, int &cells) {
             const int i = stack.back();
             stack.pop_back();
             ++cells;
-            const int x = i % map_size, z = i / map_size;
+            const int x = i % map_side, z = i / map_side;
             for (int n : {map_index(x + 1, z), map_index(x - 1, z), map_index(x, z + 1),
                           map_index(x, z - 1)})
                 if (h[n] > level && !label[n]) {

@@ -90,8 +90,8 @@ double water_light(double ground, double ripple) {
 
 colour_maps make_colour_maps(const landscape &land, std::uint64_t seed) {
     colour_maps maps{std::vector<std::uint8_t>(map_cells), std::vector<std::uint8_t>(map_cells)};
-    for (int z = 0; z < map_size; ++z)
-        for (int x = 0; x < map_size; ++x) {
+    for (int z = 0; z < map_side; ++z)
+        for (int x = 0; x < map_side; ++x) {
             const int i = map_index(x, z);
             const slope s = slope_at(land, x, z);
             const double steepness = std::sqrt(s.dx * s.dx + s.dz * s.dz);

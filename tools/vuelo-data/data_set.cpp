@@ -1,8 +1,13 @@
 #include "data_set.h"
 
 #include "colour_maps.h"
+#include "demo/data_files.h"
 #include "landscape.h"
 #include "palettes.h"
+
+#include <iterator>
+#include <stdexcept>
+#include <utility>
 
 data_set generate_data_set(std::uint64_t seed) {
     return assemble_data_set(generate_landscape(seed), make_default_picture(), seed);
@@ -23,15 +28,22 @@ data_set assemble_data_set(const landscape &land, const picture &pic, std::uint6
 }
 
 std::vector<named_file> files_of(const data_set &set) {
-    auto file = [](const char *name, const auto &bytes) {
-        return named_file{name, bytes.data(), bytes.size()};
-    };
-    return {file("dac.dat", set.dac),
-            file("p2.act", set.p2),
-            file("p4.act", set.p4),
-            file("p5.act", set.p5),
-            file("alturas.dat", set.alturas),
-            file("colores.dat", set.colores_dat),
-            file("colores.raw", set.colores_raw),
-            file("sin.raw", set.sin_raw)};
+    const std::pair<const std::uint8_t *, std::size_t> contents[] = {
+        {set.dac.data(), set.dac.size()},
+        {set.p2.data(), set.p2.size()},
+        {set.p4.data(), set.p4.size()},
+        {set.p5.data(), set.p5.size()},
+        {set.alturas.data(), set.alturas.size()},
+        {set.colores_dat.data(), set.colores_dat.size()},
+        {set.colores_raw.data(), set.colores_raw.size()},
+        {set.sin_raw.data(), set.sin_raw.size()}};
+    static_assert(std::size(contents) == std::size(data_files));
+    std::vector<named_file> files;
+    for (std::size_t i = 0; i < std::size(data_files); ++i) {
+        if (contents[i].second != data_files[i].size)
+            throw std::logic_error(std::string("a data set's ") + data_files[i].name +
+                                   " has the wrong size");
+        files.push_back({data_files[i].name, contents[i].first, contents[i].second});
+    }
+    return files;
 }

@@ -21,7 +21,7 @@ data_set make_data_set(const data_options &options) {
     // Both images are read first, so that a bad one stops the run before anything is made.
     const landscape land = options.heightmap
                                ? landscape_from_heights(resample_wrapping_grey(
-                                     load(*options.heightmap, "--heightmap"), map_size))
+                                     load(*options.heightmap, "--heightmap"), map_side))
                                : generate_landscape(options.seed);
     const picture pic = options.picture
                             ? quantise_picture(fit_image(load(*options.picture, "--picture"),

@@ -29,14 +29,14 @@ std::vector<double> raw_field(std::uint64_t seed) {
     const fractal_noise warp_z = make_fractal_noise(2, 3, 0.5, r.next());
 
     std::vector<double> field(map_cells);
-    for (int z = 0; z < map_size; ++z)
-        for (int x = 0; x < map_size; ++x) {
+    for (int z = 0; z < map_side; ++z)
+        for (int x = 0; x < map_side; ++x) {
             // A gentle warp bends the ridges out of the lattice's straight lines.
-            const double wx = x + 22.0 * fractal(warp_x, x, z, map_size);
-            const double wz = z + 22.0 * fractal(warp_z, x, z, map_size);
-            const double base = fractal(hills, wx, wz, map_size);
-            const double region = smoothstep(-0.15, 0.35, fractal(ranges, x, z, map_size));
-            field[map_index(x, z)] = base + 0.55 * region * ridged(mountains, wx, wz, map_size);
+            const double wx = x + 22.0 * fractal(warp_x, x, z, map_side);
+            const double wz = z + 22.0 * fractal(warp_z, x, z, map_side);
+            const double base = fractal(hills, wx, wz, map_side);
+            const double region = smoothstep(-0.15, 0.35, fractal(ranges, x, z, map_side));
+            field[map_index(x, z)] = base + 0.55 * region * ridged(mountains, wx, wz, map_side);
         }
     return field;
 }

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int map_size = 256;
-constexpr int map_cells = map_size * map_size;
+constexpr int map_side = 256;
+constexpr int map_cells = map_side * map_side;
 
 inline int map_index(int x, int z) {
-    return (z & (map_size - 1)) * map_size + (x & (map_size - 1));
+    return (z & (map_side - 1)) * map_side + (x & (map_side - 1));
 }
 
 // Water lies at this height: the generated map is flat there, the colour maps show water wherever

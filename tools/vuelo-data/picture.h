@@ -2,12 +2,10 @@
 #pragma once
 
 #include "colour.h"
+#include "wave/wave.h"
 
 #include <cstdint>
 #include <vector>
-
-constexpr int picture_width = 200;
-constexpr int picture_height = 150;
 
 struct picture {
     std::vector<std::uint8_t> pixels; // picture_width x picture_height

@@ -1,0 +1,18 @@
+// --record FILE: the run as an animated GIF (.gif) or, in a build with video, as H.264 scaled up
+// to the window's size (.mp4) or lossless at 320 x 200 (.mkv). The file appears complete when the
+// program ends, however it ends, or not at all when it cannot be written.
+#pragma once
+
+#include "command_line/options.h"
+
+#include <cstdint>
+#include <string>
+
+// An empty string when `path` names a format this build can record, otherwise why not.
+std::string recording_format_error(const std::string &path);
+
+void recording_start(const pc_options &options);
+// `time_us` is when the frame was shown, in microseconds from any fixed start.
+void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+// What the progress line says of the recording, or an empty string.
+std::string recording_progress();

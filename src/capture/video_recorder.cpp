@@ -1,0 +1,331 @@
+#include "capture/video_recorder.h"
+
+#include "capture/output_file.h"
+#include "capture/output_jobs.h"
+#include "pc/interrupts.h"
+#include "pc/machine.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+video_settings settings;
+std::string path, temporary;
+AVFormatContext *container;
+AVCodecContext *codec;
+AVStream *stream;
+AVPacket *packet;
+
+// On the demo's thread: where the frames fall on the file's ticks.
+long long first_time_us = -1;
+long long next_tick;
+
+// On the workers: each converts with a scaler of its own.
+std::vector<SwsContext *> converters;
+// The columns and rows of the screen that each pixel of the scaled picture shows.
+std::vector<int> source_column, source_row;
+
+// On the writer, one frame at a time.
+using frame_ptr = std::shared_ptr<AVFrame>;
+frame_ptr last_sent;
+long long last_tick = -1;
+bool failed;
+std::atomic<long> frames_written;
+
+std::string error_text(int error) {
+    if (error < 0 && AVUNERROR(error) > 0 && AVUNERROR(error) < 4096)
+        return write_failure(path, AVUNERROR(error));
+    char text[AV_ERROR_MAX_STRING_SIZE];
+    av_strerror(error, text, sizeof text);
+    return "cannot write '" + path + "': " + text;
+}
+
+[[noreturn]] void start_failed(const std::string &message) {
+    std::fprintf(stderr, "vuelo: %s\n", message.c_str());
+    if (container && container->pb)
+        avio_closep(&container->pb);
+    std::remove(temporary.c_str());
+    std::exit(2);
+}
+
+frame_ptr new_frame(AVPixelFormat format, int width, int height) {
+    frame_ptr frame(av_frame_alloc(), [](AVFrame *f) { av_frame_free(&f); });
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        std::abort();
+    return frame;
+}
+
+// Each DAC entry as a 0RGB pixel in the machine's byte order (bgr0 in memory on little-endian).
+void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
+    for (int i = 0; i < 256; ++i)
+        colours[i] = static_cast<std::uint32_t>(dac_to_8bit(dac[i][2])) |
+                     static_cast<std::uint32_t>(dac_to_8bit(dac[i][1])) << 8 |
+                     static_cast<std::uint32_t>(dac_to_8bit(dac[i][0])) << 16;
+}
+
+frame_ptr screen_in_rgb(const shown_frame &shown) {
+    std::uint32_t colours[256];
+    colours_of(shown.dac, colours);
+    auto frame = new_frame(AV_PIX_FMT_0RGB32, screen_width, screen_height);
+    for (int y = 0; y < screen_height; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < screen_width; ++x)
+            row[x] = colours[shown.pixels[y * screen_width + x]];
+    }
+    return frame;
+}
+
+// Scaled up nearest-neighbour in RGB, and only then converted, so that the colours of one screen
+// pixel never blend into its neighbours' except where the chroma's halved resolution must.
+frame_ptr scaled_in_yuv(const shown_frame &shown, int worker) {
+    std::uint32_t colours[256];
+    colours_of(shown.dac, colours);
+    const int width = settings.width, height = settings.height;
+    auto rgb = new_frame(AV_PIX_FMT_0RGB32, width, height);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
+        const std::uint8_t *pixels = shown.pixels + source_row[y] * screen_width;
+        for (int x = 0; x < width; ++x)
+            row[x] = colours[pixels[source_column[x]]];
+    }
+    auto yuv = new_frame(AV_PIX_FMT_YUV420P, width, height);
+    sws_scale(converters[worker], rgb->data, rgb->linesize, 0, height, yuv->data, yuv->linesize);
+    return yuv;
+}
+
+// What the codec has ready goes into the file.
+void write_packets() {
+    for (;;) {
+        const int received = avcodec_receive_packet(codec, packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return;
+        if (received < 0) {
+            failed = true;
+            output_jobs_failed(error_text(received));
+            return;
+        }
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        const int written = av_interleaved_write_frame(container, packet);
+        if (written < 0) {
+            failed = true;
+            output_jobs_failed(error_text(written));
+            return;
+        }
+    }
+}
+
+void send(AVFrame *frame) {
+    const int sent = avcodec_send_frame(codec, frame);
+    if (sent < 0) {
+        failed = true;
+        output_jobs_failed(error_text(sent));
+        return;
+    }
+    write_packets();
+    if (frame)
+        ++frames_written;
+}
+
+void write_frame(const frame_ptr &frame, long long tick) {
+    for (long long repeat = last_tick + 1; repeat < tick && !failed; ++repeat) {
+        last_sent->pts = repeat;
+        send(last_sent.get());
+    }
+    if (failed)
+        return;
+    frame->pts = tick;
+    send(frame.get());
+    last_sent = frame;
+    last_tick = tick;
+}
+
+// Everything the libraries hold goes back before the program ends.
+void release() {
+    last_sent.reset();
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_free_context(container);
+    container = nullptr;
+    for (SwsContext *converter : converters)
+        sws_freeContext(converter);
+    converters.clear();
+}
+
+void finish() {
+    output_jobs_wait();
+    if (!failed && last_sent) {
+        send(nullptr);
+        const int ended = av_write_trailer(container);
+        if (ended < 0 && !failed) {
+            failed = true;
+            output_jobs_failed(error_text(ended));
+        }
+    }
+    const int closed = avio_closep(&container->pb);
+    if (closed < 0 && !failed) {
+        failed = true;
+        output_jobs_failed(error_text(closed));
+    }
+    if (!failed && last_sent) {
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+            output_jobs_failed(write_failure(path, errno));
+    } else {
+        std::remove(temporary.c_str());
+        if (!failed)
+            std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
+                         path.c_str());
+    }
+    release();
+}
+
+void set_option(const char *name, const char *value) {
+    if (av_opt_set(codec->priv_data, name, value, 0) < 0)
+        start_failed("the video codec has no option " + std::string(name));
+}
+
+void open_codec() {
+    const bool h264 = settings.kind == video_kind::h264_mp4;
+    const AVCodec *encoder = avcodec_find_encoder_by_name(h264 ? "libx264" : "ffv1");
+    if (!encoder)
+        start_failed(std::string("cannot record '") + path + "': FFmpeg has no " +
+                     (h264 ? "libx264" : "ffv1") + " encoder");
+    codec = avcodec_alloc_context3(encoder);
+    codec->width = settings.width;
+    codec->height = settings.height;
+    codec->time_base = {1, settings.fps};
+    codec->framerate = {settings.fps, 1};
+    codec->thread_count = settings.threads;
+    if (container->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (h264) {
+        codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        // The screen's colours are sRGB, converted with the BT.601 matrix as FFmpeg does by
+        // default; the file says so, since players assume BT.709 for an HD picture.
+        codec->colorspace = AVCOL_SPC_SMPTE170M;
+        codec->color_primaries = AVCOL_PRI_BT709;
+        codec->color_trc = AVCOL_TRC_IEC61966_2_1;
+        codec->color_range = AVCOL_RANGE_MPEG;
+        // The window's 70 frames a second are encoded as they come, and "faster" is the slowest
+        // preset that keeps up with them at 960 x 720 on a few cores. The terrain moves under
+        // every pixel in every frame: crf 16, with the bits spread evenly over the picture
+        // rather than taken from its flat parts, keeps every frame above 40 dB (PSNR) against
+        // the picture scaled up, with a margin.
+        set_option("preset", "faster");
+        set_option("crf", "16");
+        set_option("aq-mode", "0");
+    } else {
+        codec->pix_fmt = AV_PIX_FMT_0RGB32;
+        // Version 3 codes slices in parallel; their number is fixed so that the file is the
+        // same on any number of threads.
+        codec->level = 3;
+        codec->slices = 16;
+        codec->gop_size = settings.fps;
+        // The range coder with its tables fitted to the frames: the smallest of FFV1's coders
+        // for these frames, and faster than the larger context model.
+        set_option("coder", "range_tab");
+    }
+    // The codec starts its threads as it opens.
+    int opened = 0;
+    without_interrupts([&] { opened = avcodec_open2(codec, encoder, nullptr); });
+    if (opened < 0)
+        start_failed("cannot record '" + path + "': the video codec would not open");
+}
+
+void prepare_conversion() {
+    if (settings.kind != video_kind::h264_mp4)
+        return;
+    // The screen pixel under the middle of each pixel of the scaled picture.
+    for (int x = 0; x < settings.width; ++x)
+        source_column.push_back((2 * x + 1) * screen_width / (2 * settings.width));
+    for (int y = 0; y < settings.height; ++y)
+        source_row.push_back((2 * y + 1) * screen_height / (2 * settings.height));
+    for (int worker = 0; worker < output_jobs_workers(); ++worker) {
+        SwsContext *converter = sws_getContext(settings.width, settings.height, AV_PIX_FMT_0RGB32,
+                                               settings.width, settings.height, AV_PIX_FMT_YUV420P,
+                                               SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!converter)
+            start_failed("cannot record '" + path + "': no conversion to yuv420p");
+        converters.push_back(converter);
+    }
+}
+
+} // namespace
+
+void video_start(const std::string &target, const video_settings &chosen) {
+    // A failure is one line of the program's own; the libraries' reports would be more.
+    av_log_set_level(AV_LOG_QUIET);
+    settings = chosen;
+    path = target;
+    output_file file;
+    if (auto message = open_output_file(path, file); !message.empty())
+        start_failed(message);
+    temporary = file.temporary;
+    std::fclose(file.stream);
+    const bool h264 = settings.kind == video_kind::h264_mp4;
+    avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska",
+                                   temporary.c_str());
+    if (!container)
+        start_failed("cannot record '" + path + "': FFmpeg has no muxer for it");
+    // No random identifiers or library versions: the same run gives the same file.
+    container->flags |= AVFMT_FLAG_BITEXACT;
+    open_codec();
+    prepare_conversion();
+    stream = avformat_new_stream(container, nullptr);
+    avcodec_parameters_from_context(stream->codecpar, codec);
+    stream->time_base = codec->time_base;
+    stream->avg_frame_rate = codec->framerate;
+    if (int opened = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE); opened < 0)
+        start_failed(error_text(opened));
+    AVDictionary *options = nullptr;
+    // The index first, so that a browser can play the file before it has all of it.
+    if (h264)
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(container, &options);
+    av_dict_free(&options);
+    if (written < 0)
+        start_failed(error_text(written));
+    packet = av_packet_alloc();
+    output_jobs_at_exit(finish);
+}
+
+void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+    if (first_time_us < 0)
+        first_time_us = time_us;
+    // The frame's place in millionths of a tick.
+    const long long place = (time_us - first_time_us) * settings.fps;
+    long long tick = (place + 500000) / 1000000;
+    if (tick < next_tick) {
+        if (next_tick * 1000000 - place >= 2000000)
+            return;
+        tick = next_tick;
+    }
+    next_tick = tick + 1;
+    auto converted = std::make_shared<frame_ptr>();
+    output_jobs_add(
+        [converted, shown = copy_frame(pixels, dac)](int worker) {
+            *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
+                                                               : screen_in_rgb(*shown);
+        },
+        [converted, tick] { write_frame(*converted, tick); });
+}
+
+std::string video_progress() {
+    const char *name = settings.kind == video_kind::h264_mp4 ? "H.264" : "FFV1";
+    return std::to_string(frames_written.load()) + " frames written, " + name + " on " +
+           std::to_string(settings.threads) + (settings.threads == 1 ? " thread" : " threads");
+}

@@ -1,0 +1,31 @@
+// The host's command line.
+#pragma once
+
+#include "command_line/scripts.h"
+#include "mode13h.h"
+
+#include <string>
+#include <vector>
+
+struct pc_options {
+    bool headless = false;
+    std::string data_dir;
+    std::string start_dir;          // where the program was started; screenshots go there
+    std::vector<scripted_key> keys; // in the order they are typed
+    long frames = 0;                // 0: no limit
+    std::vector<frame_range> dumps;
+    std::string dump_dir = ".";
+    bool dump_raw = false;
+    int scale = 3;
+    bool aspect = true; // show mode 13h pixels 1.2 times as tall as wide, as a 4:3 monitor did
+    bool fullscreen = false;
+    int fps = refresh_rate; // 0: as fast as possible
+    bool vsync = false;     // one frame per display refresh instead of fps
+    std::string record;     // recording to write (.gif, .mp4, .mkv), empty for none
+    bool timedemo = false;
+    int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
+};
+
+// Parses and checks the options, with paths made absolute from the starting directory. A bad
+// option prints one line on standard error and ends the program with status 2.
+pc_options parse_options(int argc, char **argv);

@@ -1,0 +1,122 @@
+#include "command_line/scripts.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+const struct {
+    const char *name;
+    std::uint8_t byte;
+} key_names[] = {
+    {"esc", 0x1B}, {"enter", 0x0D},  {"space", 0x20},
+    {"amp", 0x26}, {"middot", 0xFA}, {"iquest", 0xA8},
+};
+
+std::vector<std::string> split(const std::string &text, char separator) {
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto end = text.find(separator, start);
+        items.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return items;
+        start = end + 1;
+    }
+}
+
+// An item as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
+// the message stays one readable line whatever was typed.
+std::string quoted(const std::string &text) {
+    std::string shown = "'";
+    for (const char ch : text) {
+        if (ch >= 0x20 && ch <= 0x7E) {
+            shown += ch;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
+        shown += escape;
+    }
+    return shown + "'";
+}
+
+bool parse_key(const std::string &text, std::uint8_t &byte) {
+    for (const auto &key : key_names) {
+        if (text == key.name) {
+            byte = key.byte;
+            return true;
+        }
+    }
+    if (text.size() == 1 && text[0] >= 0x20 && text[0] <= 0x7E) {
+        byte = static_cast<std::uint8_t>(text[0]);
+        return true;
+    }
+    if (text.size() == 4 && (text.compare(0, 2, "0x") == 0 || text.compare(0, 2, "0X") == 0) &&
+        std::isxdigit(static_cast<unsigned char>(text[2])) &&
+        std::isxdigit(static_cast<unsigned char>(text[3]))) {
+        byte = static_cast<std::uint8_t>(std::stoi(text.substr(2), nullptr, 16));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string parse_frame_number(const std::string &text, long lowest, long &frame) {
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return "bad frame number " + quoted(text);
+    const long long value = std::stoll(text);
+    if (value > max_frame_number)
+        return "frame number " + quoted(text) + " is too large";
+    if (value < lowest)
+        return "frame number " + quoted(text) + " must be at least " + std::to_string(lowest);
+    frame = static_cast<long>(value);
+    return "";
+}
+
+std::string parse_key_script(const std::string &text, std::vector<scripted_key> &keys) {
+    if (text.empty())
+        return "";
+    for (const auto &item : split(text, ',')) {
+        const auto at = item.rfind('@');
+        if (at == std::string::npos || at == 0)
+            return "bad key item " + quoted(item) + " (expected KEY@FRAME)";
+        scripted_key key{};
+        if (!parse_key(item.substr(0, at), key.byte))
+            return "bad key " + quoted(item.substr(0, at)) + " in " + quoted(item);
+        const auto error = parse_frame_number(item.substr(at + 1), 0, key.frame);
+        if (!error.empty())
+            return error + " in key item " + quoted(item);
+        keys.push_back(key);
+    }
+    return "";
+}
+
+std::string parse_frame_list(const std::string &text, std::vector<frame_range> &ranges) {
+    for (const auto &item : split(text, ',')) {
+        const auto dash = item.find('-');
+        frame_range range{};
+        auto error = parse_frame_number(item.substr(0, dash), 1, range.first);
+        if (error.empty()) {
+            if (dash == std::string::npos)
+                range.last = range.first;
+            else
+                error = parse_frame_number(item.substr(dash + 1), 1, range.last);
+        }
+        if (error.empty() && range.last < range.first)
+            error = "range ends before it starts";
+        if (!error.empty())
+            return error + " in frame list item " + quoted(item);
+        ranges.push_back(range);
+    }
+    return "";
+}
+
+bool frame_listed(const std::vector<frame_range> &ranges, long frame) {
+    for (const auto &range : ranges)
+        if (frame >= range.first && frame <= range.last)
+            return true;
+    return false;
+}

@@ -1,0 +1,173 @@
+// The web page: frames drawn on a canvas, keys from the page, and the demo's blocking loops
+// turned into waits that hand the browser back its event loop (the build is made with ASYNCIFY,
+// so a wait here suspends the whole C++ stack and resumes it from a browser callback). The page's
+// script, web/page.js, holds the other half as `vuelo_page`.
+#include "pc/host.h"
+
+#include "pc/dos_keyboard.h"
+#include "pc/machine.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+// Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
+// may end while it runs again from there; its exit is then no error of the callback's.
+EM_JS(double, web_next_refresh, (), {
+    return Asyncify.handleSleep(function(wake) {
+        requestAnimationFrame(function(time) { vuelo_page.resume(wake, time, ExitStatus); });
+    });
+});
+// A task of its own, without the clamp browsers put on chains of zero-delay timers.
+EM_JS(void, web_yield, (), {
+    return Asyncify.handleSleep(function(wake) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = function() {
+            vuelo_page.resume(wake, 0, ExitStatus);
+        };
+        channel.port2.postMessage(0);
+    });
+});
+
+EM_JS(void, web_draw, (const std::uint8_t *rgba), { vuelo_page.draw(HEAPU8, rgba); });
+EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
+EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
+EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(waiting); });
+// What the person typed since the last call, one item at a time: a byte (0-255), a character as
+// 0x1000000 plus its code point, or -1 when nothing is left.
+EM_JS(int, web_typed, (), { return vuelo_page.typed(); });
+
+namespace {
+
+constexpr int typed_character = 0x1000000;
+// A batch of virtual-time frames ends after this much work, so the page stays responsive.
+constexpr double headless_batch_ms = 40;
+
+pc_options settings;
+std::uint32_t rgba[frame_size]; // the screen as the canvas takes it
+double refresh_time;            // of the display refresh the current frames belong to
+double next_due;                // when the next frame is due, on the refresh's clock
+double batch_start;
+bool started;
+
+void draw() {
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][2]) << 16 |
+                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][0]);
+    for (std::size_t i = 0; i < frame_size; ++i)
+        rgba[i] = colours[machine.video_memory[i]];
+    web_draw(reinterpret_cast<const std::uint8_t *>(rgba));
+}
+
+// A headless page takes no keys: its runs follow the key script alone, as on the desktop.
+void take_typed() {
+    if (settings.headless)
+        return;
+    for (int item; (item = web_typed()) >= 0;) {
+        if (item < typed_character) {
+            machine.keyboard.push_back(static_cast<std::uint8_t>(item));
+            continue;
+        }
+        const int byte = cp437_byte(static_cast<char32_t>(item - typed_character));
+        if (byte >= 0)
+            machine.keyboard.push_back(static_cast<std::uint8_t>(byte));
+    }
+}
+
+void next_refresh() {
+    refresh_time = web_next_refresh();
+    take_typed();
+}
+
+// Frames due at a steady rate on an absolute schedule, so the rate holds on average without
+// drift; each display refresh shows the last frame that came due before it. A display slower
+// than the rate computes two frames in some refreshes, as a 70 Hz VGA on a 60 Hz screen must.
+void pace(double period) {
+    const double now = emscripten_get_now();
+    next_due += period;
+    // Late by more than a frame (slow frames, a hidden tab): the schedule starts afresh instead
+    // of catching up with a burst.
+    if (next_due < now - period)
+        next_due = now;
+    // Due within the current refresh (a millisecond of slack for the refresh's clock).
+    if (next_due <= refresh_time + 1)
+        return;
+    do
+        next_refresh();
+    while (refresh_time + 1 < next_due);
+}
+
+// As fast as possible, still yielding to the page between batches.
+void run_on() {
+    if (emscripten_get_now() - batch_start < headless_batch_ms)
+        return;
+    draw();
+    web_yield();
+    take_typed();
+    batch_start = emscripten_get_now();
+}
+
+void mode_set() {
+    draw();
+}
+
+void console(const char *text) {
+    web_console(text);
+}
+
+void frame_shown(long frame) {
+    web_frame_count(frame);
+    if (settings.headless) {
+        run_on();
+        return;
+    }
+    draw();
+    if (!started) {
+        // The first frame starts the schedule at the refresh that shows it.
+        started = true;
+        next_refresh();
+        next_due = refresh_time;
+        return;
+    }
+    if (settings.vsync)
+        next_refresh();
+    else if (settings.fps > 0)
+        pace(1000.0 / settings.fps);
+    else
+        run_on();
+}
+
+std::uint8_t wait_key() {
+    if (settings.headless)
+        return unanswered_key;
+    draw();
+    web_waiting_for_key(true);
+    while (machine.keyboard.empty())
+        next_refresh();
+    web_waiting_for_key(false);
+    const std::uint8_t key = machine.keyboard.front();
+    machine.keyboard.pop_front();
+    return key;
+}
+
+void delay(unsigned milliseconds) {
+    if (settings.headless)
+        return;
+    emscripten_sleep(milliseconds);
+    take_typed();
+}
+
+const host web_page = {mode_set, console, frame_shown, wait_key, delay, true};
+const host web_page_headless = {mode_set, console, frame_shown, wait_key, delay, false};
+
+} // namespace
+
+const host &web_power_on(const pc_options &options) {
+    settings = options;
+    batch_start = emscripten_get_now();
+    // However the run ends, the page keeps its last frame.
+    std::atexit(draw);
+    return options.headless ? web_page_headless : web_page;
+}

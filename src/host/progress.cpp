@@ -1,0 +1,53 @@
+#include "host/progress.h"
+
+#include "capture/recording.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+bool shown;
+long last_frame;
+clock_type::time_point started, next_update;
+
+void erase_line() {
+    std::fputs("\r\033[K", stderr);
+}
+
+} // namespace
+
+void progress_start(long total) {
+    if (!isatty(STDERR_FILENO))
+        return;
+    shown = true;
+    last_frame = total;
+    started = clock_type::now();
+    next_update = started;
+    std::atexit(erase_line);
+}
+
+void progress_frame(long frame) {
+    const auto now = clock_type::now();
+    if (!shown || now < next_update)
+        return;
+    next_update = now + std::chrono::milliseconds(250);
+    const double seconds = std::chrono::duration<double>(now - started).count();
+    const double rate = seconds > 0 ? frame / seconds : 0;
+    std::string recording = recording_progress();
+    if (!recording.empty())
+        recording = "; " + recording;
+    if (last_frame > 0 && rate > 0) {
+        const long left = static_cast<long>((last_frame - frame) / rate + 0.5);
+        std::fprintf(stderr, "\rvuelo: frame %ld of %ld, %.0f fps, %ld:%02ld left%s\033[K", frame,
+                     last_frame, rate, left / 60, left % 60, recording.c_str());
+    } else {
+        std::fprintf(stderr, "\rvuelo: frame %ld, %.0f fps%s\033[K", frame, rate,
+                     recording.c_str());
+    }
+}

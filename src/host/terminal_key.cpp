@@ -1,0 +1,26 @@
+#include "host/terminal_key.h"
+
+#include "pc/dos_keyboard.h"
+#include "pc/interrupts.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+std::uint8_t read_terminal_key() {
+    termios saved;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0)
+        return unanswered_key;
+    termios raw = saved;
+    // ISIG stays on, so Ctrl-C still arrives as SIGINT and ends the program.
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    unsigned char byte = unanswered_key;
+    // Only SIGINT and SIGTERM are caught, so a read cut short by a signal is one of them.
+    const ssize_t got = read(STDIN_FILENO, &byte, 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    end_if_interrupted();
+    return got == 1 ? byte : unanswered_key;
+}

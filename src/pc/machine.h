@@ -1,0 +1,21 @@
+// The state of the emulated PC, shared by the PC calls and the hosts that show it.
+#pragma once
+
+#include "mode13h.h"
+
+#include <cstdint>
+#include <deque>
+
+struct machine_state {
+    std::uint8_t video_memory[frame_size];
+    std::uint8_t dac[256][3]; // 6-bit components, as the DAC holds them
+    std::deque<std::uint8_t> keyboard;
+    long frames_presented;
+};
+
+extern machine_state machine;
+
+// A 6-bit DAC component as an 8-bit colour: 63 becomes 255 and 0 stays 0.
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}

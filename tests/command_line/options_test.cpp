@@ -1,0 +1,105 @@
+#include "command_line/scripts.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(key_script, names_bytes_characters_and_frames) {
+    std::vector<scripted_key> keys;
+    ASSERT_EQ(parse_key_script("esc@0,enter@1,space@2,amp@3,middot@4,iquest@5,0x00@6,0x48@6,"
+                               "0XfA@7,q@8,@@9,2@2147483647",
+                               keys),
+              "");
+    const std::vector<std::pair<long, int>> expected{
+        {0, 0x1B}, {1, 0x0D}, {2, 0x20}, {3, 0x26}, {4, 0xFA}, {5, 0xA8},
+        {6, 0x00}, {6, 0x48}, {7, 0xFA}, {8, 'q'},  {9, '@'},  {2147483647, '2'}};
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].frame, expected[i].first) << i;
+        EXPECT_EQ(keys[i].byte, expected[i].second) << i;
+    }
+}
+
+TEST(key_script, empty_types_nothing) {
+    std::vector<scripted_key> keys;
+    EXPECT_EQ(parse_key_script("", keys), "");
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST(key_script, rejects_malformed_items) {
+    for (const char *bad : {"esc", "esc@", "@5", "escape@1", "0x1@1", "0x123@1", "0xZZ@1", "ab@1",
+                            "esc@-1", "esc@1.5", "esc@2147483648", "esc@99999999999999", "esc@1,",
+                            ",esc@1", "esc@ 1", "\t@1"}) {
+        std::vector<scripted_key> keys;
+        EXPECT_NE(parse_key_script(bad, keys), "") << "'" << bad << "'";
+    }
+}
+
+TEST(frame_list, numbers_and_ranges) {
+    std::vector<frame_range> ranges;
+    ASSERT_EQ(parse_frame_list("1,2,40,100-110,7-7", ranges), "");
+    for (long frame : {1, 2, 40, 100, 105, 110, 7})
+        EXPECT_TRUE(frame_listed(ranges, frame)) << frame;
+    for (long frame : {0, 3, 39, 41, 99, 111, 6, 8})
+        EXPECT_FALSE(frame_listed(ranges, frame)) << frame;
+    for (const char *bad : {"", "0", "-1", "1-", "-5", "5-3", "1,,2", "a", "1-2-3", "3000000000"}) {
+        std::vector<frame_range> r;
+        EXPECT_NE(parse_frame_list(bad, r), "") << "'" << bad << "'";
+    }
+}
+
+TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_runs) {
+    const auto data = make_data_dir();
+    const auto blocked = make_temp_dir() + "/file";
+    write_file(blocked, {1});
+    const auto read_only = make_temp_dir();
+    chmod(read_only.c_str(), 0555);
+    const std::vector<std::vector<std::string>> cases{
+        {"--bogus"},
+        {"--keys", "escape@1"},
+        {"--keys", "esc@-3"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--dump-frames", "5-2"},
+        {"--dump-frames", "1", "--dump-dir", blocked + "/sub"},
+        {"--data", data + "/nowhere"},
+    };
+    for (const auto &args : cases) {
+        std::vector<std::string> all{"--headless", "--data", data};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto run = run_program(all);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.out, "") << args[0];
+        ASSERT_FALSE(run.err.empty()) << args[0];
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+    if (geteuid() != 0) { // root writes anywhere
+        const auto run = run_program(
+            {"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
+TEST(command_line, relative_dump_dir_is_taken_from_the_starting_directory) {
+    const auto data = make_data_dir();
+    const auto start = make_temp_dir();
+    ASSERT_EQ(chdir(start.c_str()), 0);
+    const auto run = run_program({"--headless", "--data", data, "--frames", "1", "--dump-frames",
+                                  "1", "--dump-dir", "shots"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(file_exists(start + "/shots/frame-000001.png"));
+    EXPECT_FALSE(file_exists(data + "/shots"));
+}
+
+TEST(command_line, help_lists_the_headless_options) {
+    const auto run = run_program({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char *option : {"--headless", "--data", "--keys", "--frames", "--dump-frames",
+                               "--dump-dir", "--dump-raw"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+} // namespace
