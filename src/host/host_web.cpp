@@ -4,6 +4,7 @@
 // script, web/page.js, holds the other half as `vuelo_page`.
 #include "host/hosts.h"
 
+#include "capture/dac_rgb.h"
 #include "command_line/options.h"
 
 #include "pc/dos_keyboard.h"
@@ -54,9 +55,9 @@ bool started;
 
 void draw() {
     std::uint32_t colours[256];
+    const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][2]) << 16 |
-                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][0]);
+        colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
     for (std::size_t i = 0; i < frame_size; ++i)
         rgba[i] = colours[machine.video_memory[i]];
     web_draw(reinterpret_cast<const std::uint8_t *>(rgba));

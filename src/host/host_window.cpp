@@ -1,5 +1,6 @@
 #include "host/hosts.h"
 
+#include "capture/dac_rgb.h"
 #include "capture/output_file.h"
 #include "command_line/window_size.h"
 #include "host/pacing.h"
@@ -40,9 +41,9 @@ std::string console_text; // printed since the window opened and not yet acknowl
 
 void draw() {
     std::uint32_t colours[256];
+    const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][0]) << 16 |
-                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][2]);
+        colours[i] = 0xFF000000u | dac[i].red << 16 | dac[i].green << 8 | dac[i].blue;
     void *pixels;
     int pitch;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
