@@ -259,17 +259,6 @@ int16 shading_offset(int16 mode, int k) {
     return built_tables().shading[shading_index(mode)][k];
 }
 
-int16 shade(int16 mode, int16 c, double t) {
-    if (mode == 1)
-        return c;
-    if (mode == 2)
-        return wrap16(c + 64 * trunc16(ext(t) * ext(t) * ext(0.95) - ext(0.2)));
-    int16 v = trunc16(ext(c + 140) - ext(t) * ext(t) * ext(t) * ext(23.0));
-    if (t > 1.5 && v < 0)
-        v = 0;
-    return v;
-}
-
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
