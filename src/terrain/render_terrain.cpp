@@ -134,7 +134,6 @@ void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x,
     }
 }
 
-#if defined(__GNUC__)
 // Eight 16-bit lanes: SSE2 on x86-64, NEON on aarch64, SIMD128 in WebAssembly (or scalar code
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
@@ -158,7 +157,6 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
         std::memcpy(cells + k, &cell, sizeof cell);
     }
 }
-#endif
 
 using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
 
@@ -263,15 +261,9 @@ void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_
     render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
 
-#if defined(__GNUC__)
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render<column_cells_vector>(shading_mode, flight_clock, camera_x);
 }
-#else
-void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_terrain_scalar(shading_mode, flight_clock, camera_x);
-}
-#endif
 
 void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render_terrain_vector(shading_mode, flight_clock, camera_x);
