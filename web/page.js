@@ -52,8 +52,9 @@ function type(...items) {
     typed.push(...items);
 }
 
-// Alt+Enter is the page's (full screen); Ctrl and Meta keep their browser meanings, and a key
-// with Ctrl still reaches the demo (Ctrl-C and Ctrl-Break end the run, as on DOS).
+// Alt+Enter is the page's (full screen). Meta, Ctrl and F12 (the window's screenshot key) keep
+// their browser meanings; a key with Ctrl still reaches the demo (Ctrl-C and Ctrl-Break end the
+// run, as on DOS).
 function key_down(event) {
     const alt = event.altKey && !event.getModifierState('AltGraph');
     const ctrl = event.ctrlKey && !event.getModifierState('AltGraph');
@@ -62,7 +63,7 @@ function key_down(event) {
         event.preventDefault();
     } else if (!event.metaKey) {
         type({code: event.code, key: event.key, alt, ctrl});
-        if (!ctrl)
+        if (!ctrl && event.code !== 'F12')
             event.preventDefault();
     }
 }
