@@ -81,7 +81,8 @@ void take_typed() {
             machine.keyboard.push_back(static_cast<std::uint8_t>(item));
             continue;
         }
-        const held_keys held{(item - typed_key & 1) != 0, (item - typed_key & 2) != 0};
+        const int modifiers = item - typed_key;
+        const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
         for (const std::uint8_t byte : dos_key_bytes(code, key, held))
             machine.keyboard.push_back(byte);
     }
