@@ -77,8 +77,8 @@ TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_ru
     }
     // A directory nobody may write in, root included: the kernel's settings tree.
     ASSERT_NE(access(read_only, W_OK), 0) << read_only << " is writable here";
-    const auto run = run_program(
-        {"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
+    const auto run =
+        run_program({"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.err, std::string("vuelo: cannot write to dump directory '") + read_only + "'\n");
 }

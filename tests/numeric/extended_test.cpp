@@ -1,7 +1,7 @@
 // The software extended type against the x87 itself: every operation over millions of random
 // operands, then the operands that decide pixels in the scenes.
-#include "x87_oracle.h"
 #include "test_scale.h"
+#include "x87_oracle.h"
 
 #include <gtest/gtest.h>
 
