@@ -75,7 +75,8 @@ TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_ru
         ASSERT_FALSE(run.err.empty()) << args[0];
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
-    // A directory nobody may write in, root included: the kernel's settings tree.
+    // A directory nobody may write in, root included: the kernel judges writes to its settings
+    // tree by the tree's own modes, with no override for root.
     ASSERT_NE(access(read_only, W_OK), 0) << read_only << " is writable here";
     const auto run =
         run_program({"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
