@@ -290,8 +290,9 @@ TEST_F(video, fps_sets_the_rate_and_a_signal_still_leaves_a_whole_file) {
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{name});
         auto info = probe(path);
         EXPECT_EQ(info["r_frame_rate"], "50/1") << name;
-        // Every frame shown before the signal is in the video, frame 40's included.
-        EXPECT_GE(std::stol(info["nb_read_frames"]), 40) << name;
+        // Every frame before the dumped one is in the video (the signal may come between frame
+        // 40's dump and its recording).
+        EXPECT_GE(std::stol(info["nb_read_frames"]), 39) << name;
         const auto decoded = run_command(ffmpeg, {"-v", "error", "-i", path, "-f", "null", "-"});
         EXPECT_EQ(decoded.status, 0) << name;
         EXPECT_EQ(decoded.err, "") << name;

@@ -66,7 +66,8 @@ for name in run.mp4 run.mkv; do
 done
 
 # SIGTERM in the middle of the flight, once frame 40's dump shows it is well under way (within a
-# bound for a loaded machine): the program ends with 0 and the video is whole, frame 40 in it.
+# bound for a loaded machine): the program ends with 0 and the video is whole, with every frame
+# before 40 in it (frame 40 itself may meet the signal between its dump and its recording).
 for name in run.mp4 run.mkv; do
     rm -rf "$work/$name" "$work/dump"
     "$vuelo" --data "$work/data" --record "$work/$name" --dump-frames 40 --dump-dir "$work/dump" \
@@ -83,7 +84,7 @@ for name in run.mp4 run.mkv; do
     [ $status = 0 ] || fail "$name: SIGTERM: status $status"
     errors=$(ffmpeg -v error -i "$work/$name" -f null - 2>&1)
     frames=$(probe "$work/$name" nb_read_frames)
-    [ -z "$errors" ] && [ "${frames:-0}" -ge 40 ] && echo "ok: $name: SIGTERM leaves $frames frames" \
+    [ -z "$errors" ] && [ "${frames:-0}" -ge 39 ] && echo "ok: $name: SIGTERM leaves $frames frames" \
         || fail "$name: after SIGTERM: $frames frames, $errors"
 done
 exit $((failures > 0))
