@@ -199,18 +199,32 @@ took_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$took_ms" -ge 500 ] && echo "ok: the pause takes 500 ms (the run took $took_ms ms)" \
     || fail "a run with the pause took $took_ms ms"
 
-# Ctrl-C, Ctrl-Break, closing the window and the terminal's signals end the program, in the
-# middle of the flight (which never ends by itself), with status 0.
+# The number of the last frame dumped into directory $1 (0 for none).
+last_dumped() {
+    local last
+    last=$(ls "$1" 2>/dev/null | tail -1)
+    last=${last#frame-}
+    last=${last%.png}
+    echo $((10#${last:-0}))
+}
+
+# Ctrl-C, Ctrl-Break, closing the window and the terminal's signals end the program at once, in
+# the middle of the flight (which never ends by itself), with status 0: at once counted in frames
+# shown (each dumped on the demo's thread), not in time, which a loaded machine stretches.
 for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
-    open_window
+    rm -rf "$work/shown"
+    open_window --jobs 1 --dump-frames 1-1000000 --dump-dir "$work/shown"
+    before=$(last_dumped "$work/shown")
     case $way in
     key*) xdotool key "${way#key }" ;;
     close) "$close_window" "$window" ;;
     signal*) kill -s "${way#signal }" "$vuelo_pid" ;;
     esac
     wait_exit
-    [ "$status" = 0 ] && echo "ok: $way ends the program with status 0" \
-        || fail "$way: status $status within $patience s, expected 0"
+    after=$(last_dumped "$work/shown")
+    [ "$status" = 0 ] && [ "$before" -gt 0 ] && [ $((after - before)) -le 3 ] \
+        && echo "ok: $way ends the program at once with status 0 (frame $before, then $after)" \
+        || fail "$way: status $status within $patience s, expected 0; frame $before, then $after"
 done
 
 # A message printed while the window is open shows in its title until a key answers it: here
