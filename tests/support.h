@@ -45,6 +45,9 @@ pid_t start_program(const std::vector<std::string> &args);
 // Sends `signal` to a program started with start_program and waits for it: its exit status, or
 // -1 when it did not exit normally.
 int stop_program(pid_t pid, int signal);
+// Waits until `path` exists while the program started as `pid` runs: false if the program ended
+// first or two minutes passed (a bound for a loaded machine, not a time the test relies on).
+bool wait_for_file(const std::string &path, pid_t pid);
 
 // Files written by this process and its children may grow to `bytes` at most; writing past that
 // fails with EFBIG instead of raising SIGXFSZ, as on a disk that is full.

@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -78,14 +75,17 @@ TEST(output_threads, finish_the_recording_however_the_demo_ends) {
     }
 }
 
-// A run with no end, stopped by a signal while frames are still being encoded.
+// A run with no end, stopped by a signal while frames are still being encoded: once frame 30's
+// dump shows the run is well under way.
 TEST(output_threads, finish_the_recording_when_a_signal_ends_the_run) {
     const auto data = make_data_dir();
     const auto dir = make_temp_dir();
     for (const int signal : {SIGTERM, SIGINT}) {
         const auto path = dir + "/run.gif";
-        const pid_t pid = start_program({"--headless", "--data", data, "--record", path});
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const auto dump = make_temp_dir();
+        const pid_t pid = start_program({"--headless", "--data", data, "--record", path,
+                                         "--dump-frames", "30", "--dump-dir", dump});
+        EXPECT_TRUE(wait_for_file(dump + "/frame-000030.png", pid)) << strsignal(signal);
         EXPECT_EQ(stop_program(pid, signal), 0) << strsignal(signal);
         EXPECT_TRUE(is_whole_gif(read_file(path))) << strsignal(signal);
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{"run.gif"});
@@ -161,30 +161,8 @@ TEST(recording, a_name_of_no_format_it_records_is_refused_before_anything_runs) 
 
 #if VUELO_VIDEO
 
-// A program on the PATH, or an empty string.
-std::string find_tool(const std::string &name) {
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const auto end = std::min(dirs.find(':', start), dirs.size());
-        const auto candidate = dirs.substr(start, end - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
 class video : public testing::Test {
   protected:
-    void SetUp() override {
-        ffmpeg = find_tool("ffmpeg");
-        ffprobe = find_tool("ffprobe");
-        if (ffmpeg.empty() || ffprobe.empty())
-            GTEST_SKIP() << "ffmpeg and ffprobe are needed to read the videos back, and they "
-                            "are not installed (Debian's package ffmpeg has both)";
-    }
-
     // The video stream's properties, as key=value lines, with its frames counted by decoding.
     std::map<std::string, std::string> probe(const std::string &path) {
         const auto run = run_command(
@@ -201,7 +179,7 @@ class video : public testing::Test {
         return values;
     }
 
-    std::string ffmpeg, ffprobe;
+    const std::string ffmpeg = VUELO_FFMPEG, ffprobe = VUELO_FFPROBE;
 };
 
 // Frame N of the screen, each pixel its DAC colour widened to 8 bits a component.
@@ -304,14 +282,17 @@ TEST_F(video, fps_sets_the_rate_and_a_signal_still_leaves_a_whole_file) {
     for (const char *name : {"run.mp4", "run.mkv"}) {
         const auto dir = make_temp_dir();
         const auto path = dir + "/" + name;
-        const pid_t pid =
-            start_program({"--headless", "--data", data, "--fps", "50", "--record", path});
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const auto dump = make_temp_dir();
+        const pid_t pid = start_program({"--headless", "--data", data, "--fps", "50", "--record",
+                                         path, "--dump-frames", "40", "--dump-dir", dump});
+        EXPECT_TRUE(wait_for_file(dump + "/frame-000040.png", pid)) << name;
         EXPECT_EQ(stop_program(pid, SIGTERM), 0) << name;
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{name});
         auto info = probe(path);
         EXPECT_EQ(info["r_frame_rate"], "50/1") << name;
-        EXPECT_GT(std::stol(info["nb_read_frames"]), 10) << name;
+        // Every frame before the dumped one is in the video (the signal may come between frame
+        // 40's dump and its recording).
+        EXPECT_GE(std::stol(info["nb_read_frames"]), 39) << name;
         const auto decoded = run_command(ffmpeg, {"-v", "error", "-i", path, "-f", "null", "-"});
         EXPECT_EQ(decoded.status, 0) << name;
         EXPECT_EQ(decoded.err, "") << name;

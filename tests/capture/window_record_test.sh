@@ -8,9 +8,6 @@ vuelo=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../host/make_fixture.sh"
 . "$here/../host/x_server.sh"
-for tool in ffmpeg ffprobe Xvfb xdotool compare; do
-    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -68,19 +65,26 @@ for name in run.mp4 run.mkv; do
     [ $failures -eq 0 ] && echo "ok: $name: $frames frames at 70 a second, first and last right"
 done
 
-# SIGTERM in the middle of the flight: the program ends at once with 0, the video is whole.
+# SIGTERM in the middle of the flight, once frame 40's dump shows it is well under way (within a
+# bound for a loaded machine): the program ends with 0 and the video is whole, with every frame
+# before 40 in it (frame 40 itself may meet the signal between its dump and its recording).
 for name in run.mp4 run.mkv; do
-    rm -f "$work/$name"
-    "$vuelo" --data "$work/data" --record "$work/$name" </dev/null >/dev/null 2>&1 &
+    rm -rf "$work/$name" "$work/dump"
+    "$vuelo" --data "$work/data" --record "$work/$name" --dump-frames 40 --dump-dir "$work/dump" \
+        </dev/null >/dev/null 2>&1 &
     pid=$!
-    sleep 2
+    for _ in $(seq 1200); do
+        [ -f "$work/dump/frame-000040.png" ] || ! kill -0 $pid 2>/dev/null && break
+        sleep 0.05
+    done
+    [ -f "$work/dump/frame-000040.png" ] || fail "$name: frame 40 was never dumped"
     kill -TERM $pid
     wait $pid
     status=$?
     [ $status = 0 ] || fail "$name: SIGTERM: status $status"
     errors=$(ffmpeg -v error -i "$work/$name" -f null - 2>&1)
     frames=$(probe "$work/$name" nb_read_frames)
-    [ -z "$errors" ] && [ "${frames:-0}" -gt 20 ] && echo "ok: $name: SIGTERM leaves $frames frames" \
+    [ -z "$errors" ] && [ "${frames:-0}" -ge 39 ] && echo "ok: $name: SIGTERM leaves $frames frames" \
         || fail "$name: after SIGTERM: $frames frames, $errors"
 done
 exit $((failures > 0))

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,8 +55,7 @@ TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_ru
     const auto data = make_data_dir();
     const auto blocked = make_temp_dir() + "/file";
     write_file(blocked, {1});
-    const auto read_only = make_temp_dir();
-    chmod(read_only.c_str(), 0555);
+    const char *const read_only = "/proc/sys";
     const std::vector<std::vector<std::string>> cases{
         {"--bogus"},
         {"--keys", "escape@1"},
@@ -76,11 +75,13 @@ TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_ru
         ASSERT_FALSE(run.err.empty()) << args[0];
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
-    if (geteuid() != 0) { // root writes anywhere
-        const auto run = run_program(
-            {"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
-        EXPECT_EQ(run.status, 2);
-    }
+    // A directory nobody may write in, root included: the kernel judges writes to its settings
+    // tree by the tree's own modes, with no override for root.
+    ASSERT_NE(access(read_only, W_OK), 0) << read_only << " is writable here";
+    const auto run =
+        run_program({"--headless", "--data", data, "--dump-frames", "1", "--dump-dir", read_only});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, std::string("vuelo: cannot write to dump directory '") + read_only + "'\n");
 }
 
 TEST(command_line, relative_dump_dir_is_taken_from_the_starting_directory) {

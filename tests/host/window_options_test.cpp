@@ -36,8 +36,10 @@ TEST(window_options, headless_runs_are_not_paced) {
     const auto run = run_vuelo(data, {"--frames", "300", "--fps", "1", "--timedemo"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("scene 1: 300 frames"), std::string::npos) << run.out;
+    const auto at = run.out.find("frames, ");
+    ASSERT_NE(at, std::string::npos) << run.out;
     double seconds = 0;
-    ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find("frames, "), "frames, %lf", &seconds), 1);
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at, "frames, %lf", &seconds), 1) << run.out;
     EXPECT_LT(seconds, 30.0);
 }
 

@@ -27,6 +27,11 @@ capture() {
     xwd -silent -id "$window" | convert xwd:- ${2:+-crop "$2" +repage} -sample 320x200\! "png24:$1"
 }
 
+# Which of red, green and blue appear in picture $1.
+colours() {
+    convert "$1" -format '%[fx:maxima.r > 0] %[fx:maxima.g > 0] %[fx:maxima.b > 0]' info:
+}
+
 # The frame of reference directory $2, from frame $3 on, that picture $1 matches best, and how
 # many pixels differ. The window shows the frames in order, so each search starts from the frame
 # found last, and ends at an exact match; how far on it looks leaves room for a loaded machine.
@@ -41,13 +46,31 @@ best_match() {
     echo "$best_frame $best"
 }
 
-# Picture $2 must be one of the frames in $3 (allowing a few pixels where scaling rounds
-# differently); $1 says what is being checked.
+# How long a check waits for the window to show what it expects: a bound for a loaded machine,
+# never a time a check relies on.
+patience=30
+
+# The window must come to show one of the frames in $2 (allowing a few pixels where scaling
+# rounds differently), within $patience seconds; $1 says what is being checked and $3, if given,
+# is the part of the window the picture fills.
+# Until the picture has the reference's colours (which tell the fixture's palettes apart), it
+# is not searched for among the frames, which takes long.
 last_frame=1
 expect_frame() {
-    local match
-    match=$(best_match "$2" "$3" $last_frame)
-    if [ "${match#* }" -gt 64 ]; then
+    local match="0 64000" shown want deadline=$((SECONDS + patience))
+    want=$(colours "$(printf '%s/frame-%06d.png' "$2" $last_frame)")
+    while :; do
+        capture "$work/shown.png" "${3:-}"
+        shown=$(colours "$work/shown.png")
+        if [ "$shown" = "$want" ]; then
+            match=$(best_match "$work/shown.png" "$2" $last_frame)
+            [ "${match#* }" -le 64 ] && break
+        fi
+        [ $SECONDS -ge $deadline ] && break
+    done
+    if [ "$shown" != "$want" ]; then
+        fail "$1: the window's red, green and blue are $shown, not $want"
+    elif [ "${match#* }" -gt 64 ]; then
         fail "$1: closest frame from $last_frame on, ${match% *}, differs in ${match#* } pixels"
     else
         echo "ok: $1 (frame ${match% *}, ${match#* } pixels differ)"
@@ -55,11 +78,12 @@ expect_frame() {
     fi
 }
 
-# Sets `status` to the exit status of the program, or "running" if it has not ended within $1
-# seconds.
+# Sets `status` to the exit status of the program, or "running" if it has not ended within
+# $patience seconds (the flight never ends by itself).
 wait_exit() {
+    local deadline=$((SECONDS + patience))
     status=running
-    for _ in $(seq $(($1 * 20))); do
+    while [ $SECONDS -lt $deadline ]; do
         if ! kill -0 "$vuelo_pid" 2>/dev/null; then
             wait "$vuelo_pid"
             status=$?
@@ -70,19 +94,35 @@ wait_exit() {
     vuelo_pid=
 }
 
+# Waits until $1 holds for up to $patience seconds; its status is the last try's.
+wait_until() {
+    local deadline=$((SECONDS + patience))
+    until eval "$1"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+# The window shows a picture (not all black): the program is in its loop, reading keys.
+showing() {
+    [ "$(xwd -silent -id "$window" | convert xwd:- -format '%[fx:maxima]' info:)" != 0 ]
+}
+
 open_window() {
     (cd "$work/start" && exec "$vuelo" --data "$work/data" --fps 10 "$@" </dev/null \
         >"$work/out" 2>"$work/err") &
     vuelo_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
+    window=$(timeout $patience xdotool search --sync --name '^vuelo' | head -1)
     [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
     xdotool windowfocus --sync "$window"
+    wait_until showing || fail "the window shows nothing"
 }
 
 make_fixture "$work/data"
 mkdir -p "$work/start"
-reference() { # directory, extra options: headless frames 1-300 of the same data set
-    "$vuelo" --headless --data "$work/data" --frames 300 --dump-frames 1-300 --dump-dir "$1" "${@:2}" \
+# Headless frames 1-600 of the same data set, a minute of the window's at --fps 10.
+reference() { # directory, extra options
+    "$vuelo" --headless --data "$work/data" --frames 600 --dump-frames 1-600 --dump-dir "$1" "${@:2}" \
         >/dev/null || { echo "headless reference run failed"; exit 1; }
 }
 reference "$work/mode3"
@@ -103,9 +143,7 @@ status=$?
 open_window
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x$HEIGHT, expected 960x720"
-sleep 0.5
-capture "$work/start.png"
-expect_frame "window at start shows the flight in mode 3" "$work/start.png" "$work/mode3"
+expect_frame "window at start shows the flight in mode 3" "$work/mode3"
 
 # Each mode key, typed as a character, with its function key or (for &) as Alt+L, which DOS
 # reads as 0 and then 26h, the byte of &, switches the palette at once.
@@ -115,14 +153,12 @@ for step in ampersand:mode2 F1:mode1 F3:mode3 alt+l:mode2 F1:mode1 F2:mode2 peri
     questiondown:mode3; do
     key=${step%:*} mode=${step#*:}
     xdotool key "$key"
-    sleep 0.4
-    capture "$work/$mode.png"
-    expect_frame "$key shows $mode" "$work/$mode.png" "$work/$mode"
+    expect_frame "$key shows $mode" "$work/$mode"
 done
 
 # F12 saves the screen exactly, as an indexed PNG in the starting directory, never overwriting.
 xdotool key F12 F12
-sleep 0.3
+wait_until '[ -f "$work/start/vuelo-0002.png" ]'
 for shot in vuelo-0001.png vuelo-0002.png; do
     [ -f "$work/start/$shot" ] || { fail "F12 did not save $shot"; continue; }
     identify -format '%r %w %h\n' "$work/start/$shot" | grep -q 'PseudoClass.* 320 200' \
@@ -137,10 +173,8 @@ done
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 720
 eval "$(xdotool getwindowgeometry --shell "$window")"
 border=$(((WIDTH - 960) / 2))
-sleep 0.4
-capture "$work/wide.png" "960x720+$border+0"
-expect_frame "a ${WIDTH}x$HEIGHT window shows the whole picture in its middle" "$work/wide.png" \
-    "$work/mode3"
+expect_frame "a ${WIDTH}x$HEIGHT window shows the whole picture in its middle" "$work/mode3" \
+    "960x720+$border+0"
 borders=$(xwd -silent -id "$window" | convert xwd:- \( -clone 0 -crop "${border}x720+0+0" \) \
     \( -clone 0 -crop "${border}x720+$((border + 960))+0" \) -delete 0 -append \
     -format '%[fx:maxima]' info:)
@@ -149,13 +183,11 @@ borders=$(xwd -silent -id "$window" | convert xwd:- \( -clone 0 -crop "${border}
 xdotool windowsize --sync "$window" 960 720
 
 xdotool key Escape
-sleep 1.2
 last_frame=2
-capture "$work/wave.png"
-expect_frame "Esc leads to the wave scene" "$work/wave.png" "$work/wave"
+expect_frame "Esc leads to the wave scene" "$work/wave"
 
 xdotool key x
-wait_exit 5
+wait_exit
 [ "$status" = 0 ] && echo "ok: a key in the wave scene ends the program with status 0" \
     || fail "a key in the wave scene: status $status, expected 0"
 
@@ -167,19 +199,32 @@ took_ms=$((($(date +%s%N) - started) / 1000000))
 [ "$took_ms" -ge 500 ] && echo "ok: the pause takes 500 ms (the run took $took_ms ms)" \
     || fail "a run with the pause took $took_ms ms"
 
+# The number of the last frame dumped into directory $1 (0 for none).
+last_dumped() {
+    local last
+    last=$(ls "$1" 2>/dev/null | tail -1)
+    last=${last#frame-}
+    last=${last%.png}
+    echo $((10#${last:-0}))
+}
+
 # Ctrl-C, Ctrl-Break, closing the window and the terminal's signals end the program at once, in
-# the middle of the flight, with status 0.
+# the middle of the flight (which never ends by itself), with status 0: at once counted in frames
+# shown (each dumped on the demo's thread), not in time, which a loaded machine stretches.
 for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
-    open_window
-    sleep 0.5
+    rm -rf "$work/shown"
+    open_window --jobs 1 --dump-frames 1-1000000 --dump-dir "$work/shown"
+    before=$(last_dumped "$work/shown")
     case $way in
     key*) xdotool key "${way#key }" ;;
     close) "$close_window" "$window" ;;
     signal*) kill -s "${way#signal }" "$vuelo_pid" ;;
     esac
-    wait_exit 1
-    [ "$status" = 0 ] && echo "ok: $way ends the program at once with status 0" \
-        || fail "$way: status $status within 1 s, expected 0"
+    wait_exit
+    after=$(last_dumped "$work/shown")
+    [ "$status" = 0 ] && [ "$before" -gt 0 ] && [ $((after - before)) -le 3 ] \
+        && echo "ok: $way ends the program at once with status 0 (frame $before, then $after)" \
+        || fail "$way: status $status within $patience s, expected 0; frame $before, then $after"
 done
 
 # A message printed while the window is open shows in its title until a key answers it: here
@@ -187,12 +232,12 @@ done
 head -c 100 "$work/data/colores.dat" >"$work/data/colores.raw"
 open_window
 xdotool key ampersand
-sleep 0.5
+wait_until '[[ $(xdotool getwindowname "$window") == *"no se pudo"* ]]'
 title=$(xdotool getwindowname "$window")
 [[ $title == *"no se pudo leer el archivo de colores"* ]] \
     && echo "ok: the message shows in the window title" || fail "window title was: $title"
 xdotool key x
-wait_exit 2
+wait_exit
 [ "$status" = 1 ] && echo "ok: a key after the message ends the program with status 1" \
     || fail "a key after the message: status $status, expected 1"
 

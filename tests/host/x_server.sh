@@ -5,7 +5,7 @@ start_x_server() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        for _ in $(seq 50); do
+        for _ in $(seq 600); do # a minute, for a loaded machine
             if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 return 0

@@ -1,19 +1,13 @@
 // The software extended type against the x87 itself: every operation over millions of random
 // operands, then the operands that decide pixels in the scenes.
+#include "test_scale.h"
 #include "x87_oracle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 
 namespace {
-
-// VUELO_TEST_SCALE multiplies the random counts (a fraction for slow builds, more for a soak).
-long scaled(long count) {
-    const char *scale = std::getenv("VUELO_TEST_SCALE");
-    return scale ? static_cast<long>(count * std::atof(scale)) : count;
-}
 
 // Operands of every shape that matters: full random significands, widened doubles, and short
 // significands whose sums and products are exact or land exactly on a rounding tie.

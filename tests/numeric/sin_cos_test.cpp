@@ -2,23 +2,17 @@
 // hardest reductions, and the precise stage on its own, with arguments that need it.
 #include "mpfr_reference.h"
 #include "numeric/sin_cos.h"
+#include "test_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
-
-// VUELO_TEST_SCALE multiplies the random counts (a fraction for slow builds, more for a soak).
-long scaled(long count) {
-    const char *scale = std::getenv("VUELO_TEST_SCALE");
-    return scale ? static_cast<long>(count * std::atof(scale)) : count;
-}
 
 bool same_double(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -77,9 +78,17 @@ TEST(wave_motion, speed_turns_first_in_frame_2002) {
 TEST(wave_blit, earlier_placements_stay_beside_each_row) {
     std::vector<uint8> frame(64000, 0);
     demo_resources.frame_buffer = frame.data();
-    // Phase 90: every row shifted by 20 (sin 90 degrees with 3.141592 is just below 1: 19).
+    // Phase 90: every row shifted by 20 sin(90 * 3.141592 / 180), reckoned here on the x87 in
+    // long double: 3.141592 is short of pi, so the sine is just below 1 and the shift 19.
+    const long double pi = 3.141592; // the double, as the program has it
+    const double angle = static_cast<double>(90.0L * pi / 180.0L);
+    const double sine = static_cast<double>(std::sin(static_cast<long double>(angle)));
+    const int shifted = static_cast<int>(20.0L * sine);
+    ASSERT_EQ(shifted, 19);
     wave_blit(55, 25, 200, 150, picture.data(), 90.0, 0.0);
-    const int shifted = frame[25 * 320 + 55 + 19] == picture[0] ? 19 : 20;
+    for (int row = 0; row < picture_height; ++row)
+        for (int j = 0; j < 200; ++j)
+            ASSERT_EQ(frame[(25 + row) * 320 + 55 + j + shifted], picture[row * 200 + j]);
     wave_blit(55, 25, 200, 150, picture.data(), 0.0, 0.0);
     for (int row = 0; row < picture_height; ++row) {
         for (int j = 0; j < 200; ++j)
