@@ -12,3 +12,9 @@ std::string installed_data_dir();
 // expected; otherwise the installed set when that holds them all; otherwise the current
 // directory again, so the demo reports the first file it misses as it always has.
 std::string default_data_dir();
+
+// Whether `dir` holds all eight files as regular files.
+bool holds_data_set(const std::string &dir);
+
+// One line for a run that found no data set: where it looked and how to make or name one.
+std::string no_data_set_message();

@@ -105,12 +105,12 @@ void toggle_fullscreen() {
     draw();
 }
 
-// Screenshots go where the program was started, not into the data directory it works in.
+// Screenshots go to --capture-dir (where the program was started), not the data directory.
 void save_screenshot() {
     for (int number = 1;; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
-        const std::string path = settings.start_dir + name;
+        const std::string path = settings.capture_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
             if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
                 !error.empty()) {

@@ -2,6 +2,7 @@
 
 #include "capture/capture.h"
 #include "command_line/options.h"
+#include "pc/console_line.h"
 #include "pc/host.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
@@ -70,6 +71,7 @@ void pc_clear_text_screen() {
 
 void pc_write_console(const char *text) {
     std::fputs(text, stdout);
+    console_line_written(text);
     shown_by->console(text);
 }
 
