@@ -1,6 +1,5 @@
 #include "command_line/options.h"
 
-#include "capture/recording.h"
 #include "command_line/data_dir.h"
 #include "command_line/help_format.h"
 
@@ -19,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+pc_options run_options;
 
 [[noreturn]] void bad_option(const std::string &message) {
     std::fprintf(stderr, "vuelo: %s\n", message.c_str());
@@ -88,8 +89,12 @@ std::string data_help() {
 
 } // namespace
 
-pc_options parse_options(int argc, char **argv) {
-    pc_options options;
+const pc_options &options() {
+    return run_options;
+}
+
+const pc_options &parse_options(int argc, char **argv) {
+    pc_options &options = run_options;
     std::string keys, frames, dumps, fps = std::to_string(refresh_rate);
 
     std::string look = "sharp";
@@ -195,7 +200,6 @@ pc_options parse_options(int argc, char **argv) {
     if (app.count("--record")) {
         if (options.record.empty())
             bad_option("--record takes a file name, not an empty name");
-        check(recording_format_error(options.record));
         options.record = absolute_path(options.record, start, "--record");
     }
     if (app.count("--dump-dir") || !options.dumps.empty())
