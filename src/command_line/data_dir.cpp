@@ -19,11 +19,11 @@ std::string first_missing(const fs::path &dir) {
     return "";
 }
 
-} // namespace
-
-bool holds_data_set(const std::string &dir) {
+bool holds_data_set(const fs::path &dir) {
     return first_missing(dir).empty();
 }
+
+} // namespace
 
 std::string installed_data_dir() {
     std::error_code error;
@@ -43,13 +43,20 @@ std::string default_data_dir() {
     return "";
 }
 
-std::string no_data_set_message() {
+std::string missing_data_message(const std::string &data_dir) {
     std::error_code error;
-    std::string where = "no data set here: the current directory " +
+    if (!data_dir.empty())
+        return holds_data_set(data_dir)
+                   ? ""
+                   : "no data set in " + data_dir + ": it lacks " + first_missing(data_dir) +
+                         "; make one with 'vuelo-data " + data_dir + "'";
+    if (holds_data_set("."))
+        return "";
+    std::string where = "no data set in reach: the current directory " +
                         fs::current_path(error).string() + " lacks " + first_missing(".");
-    const std::string installed = installed_data_dir();
-    if (!installed.empty())
-        where += " and " + installed + (fs::is_directory(installed, error) ? " lacks " + first_missing(installed)
-                                                                 : " does not exist");
+    if (const std::string installed = installed_data_dir(); !installed.empty())
+        where += ", and " + installed +
+                 (fs::is_directory(installed, error) ? " lacks " + first_missing(installed)
+                                                     : " does not exist");
     return where + "; make a set with 'vuelo-data DIR' and run 'vuelo --data DIR'";
 }

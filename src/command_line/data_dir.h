@@ -13,8 +13,6 @@ std::string installed_data_dir();
 // directory again, so the demo reports the first file it misses as it always has.
 std::string default_data_dir();
 
-// Whether `dir` holds all eight files as regular files.
-bool holds_data_set(const std::string &dir);
-
-// One line for a run that found no data set: where it looked and how to make or name one.
-std::string no_data_set_message();
+// Empty when the run's data directory (empty: the default lookup found none) holds all eight
+// files; otherwise one line saying where vuelo looked, what it lacks and how to make a set.
+std::string missing_data_message(const std::string &data_dir);

@@ -133,8 +133,9 @@ const pc_options &parse_options(int argc, char **argv) {
         "Square pixels (default: 4:3, each pixel 1.2 times as tall as wide)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen (default: a window; Alt+Enter toggles)");
-    const std::map<std::string, picture_look> looks = {
-        {"sharp", picture_look::sharp}, {"pixels", picture_look::pixels}, {"crt", picture_look::crt}};
+    const std::map<std::string, picture_look> looks = {{"sharp", picture_look::sharp},
+                                                       {"pixels", picture_look::pixels},
+                                                       {"crt", picture_look::crt}};
     app.add_option("--look", look,
                    "How the window scales the picture: sharp (the default) keeps every pixel row "
                    "equally tall, with soft edges where the size is not a whole multiple; pixels "
@@ -143,7 +144,8 @@ const pc_options &parse_options(int argc, char **argv) {
         ->type_name("sharp|pixels|crt");
     app.add_option("--capture-dir", options.capture_dir,
                    "Directory for F12's screenshots (default: the current directory)")
-        ->type_name("DIR");    app.add_option("--fps", fps,
+        ->type_name("DIR");
+    app.add_option("--fps", fps,
                    "Frames a second: N, 0 for as fast as possible, or vsync for one frame per "
                    "display refresh; with --headless it only sets the timing of --record "
                    "(default 70)")
@@ -219,8 +221,6 @@ const pc_options &parse_options(int argc, char **argv) {
         bad_option("the current directory no longer exists; give --data DIR as an absolute path");
     } else {
         options.data_dir = default_data_dir();
-        if (options.data_dir.empty() && !holds_data_set("."))
-            std::fprintf(stderr, "vuelo: %s\n", no_data_set_message().c_str());
     }
     return options;
 }
