@@ -24,9 +24,9 @@ TEST(window_options, bad_values_end_with_status_2_and_one_line) {
 TEST(window_options, help_lists_each_with_its_default) {
     const auto run = run_program({"--help"});
     ASSERT_EQ(run.status, 0);
-    for (const char *text :
-         {"--scale N:INT in [1 - 16]=3", "--no-aspect", "--fullscreen", "--fps N|vsync=70",
-          "--record FILE", "--timedemo", "(default: a window)"})
+    for (const char *text : {"--scale N\n", "(default 3)", "--no-aspect", "--fullscreen",
+                             "--fps N|vsync\n", "(default 70)", "--look sharp|pixels|crt",
+                             "--record FILE", "--timedemo", "(default: a window)"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
