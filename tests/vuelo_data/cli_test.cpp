@@ -59,15 +59,39 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     EXPECT_EQ(read_file(out + "/dac.dat"), (bytes{1, 2, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(runs, cli_failure,
-                         testing::Values(failing_run{"broken_picture", {"--picture", "BROKEN"}},
-                                         failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
-                                         failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
-                                         failing_run{"missing_picture",
-                                                     {"--picture", "/nonexistent/p.png"}},
-                                         failing_run{"text_for_seed", {"--seed", "many"}},
-                                         failing_run{"unknown_option", {"--colours", "8"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    runs, cli_failure,
+    testing::Values(failing_run{"broken_picture", {"--picture", "BROKEN"}},
+                    failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
+                    failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
+                    failing_run{"missing_picture", {"--picture", "/nonexistent/p.png"}},
+                    failing_run{"text_for_seed", {"--seed", "many"}},
+                    failing_run{"negative_seed", {"--seed", "-1"}},
+                    failing_run{"seed_of_2_to_the_64", {"--seed", "18446744073709551616"}},
+                    failing_run{"seed_of_10_to_the_30",
+                                {"--seed", "1000000000000000000000000000000"}},
+                    failing_run{"seed_with_a_plus", {"--seed", "+5"}},
+                    failing_run{"seed_after_a_space", {"--seed", " 5"}},
+                    failing_run{"hexadecimal_seed", {"--seed", "0x10"}},
+                    failing_run{"empty_seed", {"--seed", ""}},
+                    failing_run{"unknown_option", {"--colours", "8"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(cli, a_seed_is_decimal_from_0_to_2_to_the_64_less_1) {
+    const std::string out = make_temp_dir();
+    EXPECT_EQ(run_vuelo_data({out, "--seed", "0"}).status, 0);
+    EXPECT_EQ(run_vuelo_data({out, "--seed", "18446744073709551615"}).status, 0);
+    const run_result run = run_vuelo_data({out, "--seed", "-1"});
+    EXPECT_EQ(run.err, "vuelo-data: --seed is a whole number from 0 to 18446744073709551615 in "
+                       "decimal, not '-1'\n");
+}
+
+TEST(cli, an_unknown_option_points_to_help) {
+    const run_result run = run_vuelo_data({make_temp_dir(), "--colours", "8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "vuelo-data: unknown option or argument '--colours', '8'; try 'vuelo-data --help'\n");
+}
 
 TEST(cli, without_an_output_directory_is_a_usage_error) {
     const run_result run = run_vuelo_data({});
