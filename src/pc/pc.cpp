@@ -81,6 +81,7 @@ void pc_set_video_mode(std::uint16_t mode) {
     if ((mode & 0xFF) != 0x13)
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+    ++machine.scenes_begun;
     timedemo_scene_begins();
     shown_by->mode_set();
 }

@@ -35,10 +35,18 @@ TEST(window_options, headless_runs_are_not_paced) {
     const auto data = make_data_dir();
     const auto run = run_vuelo(data, {"--frames", "300", "--fps", "1", "--timedemo"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("scene 1: 300 frames"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("flight: 300 frames, ", 0), 0) << run.out;
     double seconds = 0;
     ASSERT_EQ(std::sscanf(run.out.c_str() + run.out.find("frames, "), "frames, %lf", &seconds), 1);
     EXPECT_LT(seconds, 30.0);
+}
+
+TEST(window_options, timedemo_names_its_scenes) {
+    const auto run =
+        run_vuelo(make_data_dir(), {"--timedemo", "--keys", "esc@5", "--frames", "20"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("flight: 6 frames, ", 0), 0) << run.out;
+    EXPECT_NE(run.out.find("\nwave: 14 frames, "), std::string::npos) << run.out;
 }
 
 #if !VUELO_WINDOW
