@@ -70,8 +70,8 @@ wait_exit() {
     vuelo_pid=
 }
 
-open_window() {
-    (cd "$work/start" && exec "$vuelo" --data "$work/data" --fps 10 "$@" </dev/null \
+open_window() { # the data set is $data, else $work/data
+    (cd "$work/start" && exec "$vuelo" --data "${data:-$work/data}" --fps 10 "$@" </dev/null \
         >"$work/out" 2>"$work/err") &
     vuelo_pid=$!
     window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
@@ -153,6 +153,9 @@ sleep 1.2
 last_frame=2
 capture "$work/wave.png"
 expect_frame "Esc leads to the wave scene" "$work/wave.png" "$work/wave"
+title=$(xdotool getwindowname "$window")
+[[ $title == vuelo* && $title != *"shading modes"* ]] \
+    && echo "ok: the wave's title offers no mode keys" || fail "the wave's title was: $title"
 
 xdotool key x
 wait_exit 5
@@ -182,19 +185,63 @@ for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
         || fail "$way: status $status within 1 s, expected 0"
 done
 
-# A message printed while the window is open shows in its title until a key answers it: here
-# the colour map of mode 2 is short, so & ends the program with status 1 after the key.
-head -c 100 "$work/data/colores.dat" >"$work/data/colores.raw"
-open_window
-xdotool key ampersand
-sleep 0.5
-title=$(xdotool getwindowname "$window")
-[[ $title == *"no se pudo leer el archivo de colores"* ]] \
-    && echo "ok: the message shows in the window title" || fail "window title was: $title"
-xdotool key x
-wait_exit 2
-[ "$status" = 1 ] && echo "ok: a key after the message ends the program with status 1" \
-    || fail "a key after the message: status $status, expected 1"
+# --scale larger than the display opens at the largest whole multiple that fits, in one line.
+open_window --scale 16
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && [ "$(wc -l <"$work/err")" -eq 1 ] \
+    && grep -q -- "--scale 4" "$work/err" && echo "ok: --scale 16 opens at --scale 4 and says so" \
+    || fail "--scale 16: a ${WIDTH}x$HEIGHT window, said: $(cat "$work/err")"
+kill "$vuelo_pid"
+wait_exit 1
+
+# White pixels in picture $1's part $2 (WxH+X+Y).
+white_pixels() {
+    convert "$1" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Distinct colours in a picture, and its mean brightness in thousandths.
+colours() { convert "$1" -format '%k' info:; }
+brightness() { convert "$1" -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
+
+# A message printed while the window is open shows on the screen, over the picture, and in the
+# title, until a key answers it: here the colour map of mode 2 is short, so & ends the program
+# with status 1 after the key. The picture above the message stands still meanwhile, so each
+# look is read from it: pixels keeps the palette's colours alone, sharp blends the rows where
+# 720 is no whole multiple of 200, crt darkens the lines between them.
+cp -r "$work/data" "$work/short"
+head -c 100 "$work/data/colores.dat" >"$work/short/colores.raw"
+for look in pixels sharp crt full; do
+    if [ $look = full ]; then
+        (cd "$work/start" && exec "$vuelo" --data "$work/short" --fullscreen </dev/null \
+            >"$work/out" 2>"$work/err") &
+        vuelo_pid=$!
+        window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
+    else
+        data=$work/short open_window --look $look
+    fi
+    xdotool key ampersand
+    sleep 0.8
+    xwd -silent -id "$window" | convert xwd:- "png24:$work/message-$look.png"
+    title=$(xdotool getwindowname "$window")
+    [[ $title == *"no se pudo leer el archivo de colores"* ]] \
+        || fail "$look: window title was: $title"
+    drawn=$(white_pixels "$work/message-$look.png" 960x200+0+520)
+    [ "$drawn" -gt 500 ] && echo "ok: $look: the message is drawn on the screen ($drawn white pixels)" \
+        || fail "$look: the message is not on the screen ($drawn white pixels)"
+    [ $look != full ] && convert "$work/message-$look.png" -crop 960x480+0+0 +repage \
+        "png24:$work/look-$look.png"
+    xdotool key x
+    wait_exit 2
+    [ "$status" = 1 ] && echo "ok: $look: a key after the message ends the program with status 1" \
+        || fail "$look: a key after the message: status $status, expected 1"
+done
+pixels=$(colours "$work/look-pixels.png") sharp=$(colours "$work/look-sharp.png")
+[ "$pixels" -le 256 ] && [ "$sharp" -gt $((pixels * 2)) ] \
+    && echo "ok: pixels shows $pixels colours, sharp blends rows into $sharp" \
+    || fail "pixels shows $pixels colours, sharp $sharp"
+lit=$(brightness "$work/look-sharp.png") crt=$(brightness "$work/look-crt.png")
+[ "$crt" -lt $((lit * 85 / 100)) ] && echo "ok: crt's scanlines darken the picture ($crt against $lit)" \
+    || fail "crt's picture is as bright as sharp's ($crt against $lit)"
 
 [ $failures -eq 0 ] && echo "all window checks passed"
 exit $((failures > 0))
