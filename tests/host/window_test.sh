@@ -185,12 +185,18 @@ for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
         || fail "$way: status $status within 1 s, expected 0"
 done
 
-# --scale larger than the display opens at the largest whole multiple that fits, in one line.
-open_window --scale 16
+# --scale larger than the display opens at the largest whole multiple that fits, in one line;
+# F12 saves into --capture-dir.
+mkdir "$work/shots"
+open_window --scale 16 --capture-dir "$work/shots"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && [ "$(wc -l <"$work/err")" -eq 1 ] \
     && grep -q -- "--scale 4" "$work/err" && echo "ok: --scale 16 opens at --scale 4 and says so" \
     || fail "--scale 16: a ${WIDTH}x$HEIGHT window, said: $(cat "$work/err")"
+xdotool key F12
+sleep 0.3
+[ -f "$work/shots/vuelo-0001.png" ] && [ ! -e "$work/start/vuelo-0003.png" ] \
+    && echo "ok: F12 saves into --capture-dir" || fail "F12 did not save into --capture-dir"
 kill "$vuelo_pid"
 wait_exit 1
 
