@@ -23,7 +23,7 @@ TEST(cli, writes_the_eight_files_alike_on_every_run) {
 
 struct failing_run {
     const char *name;
-    std::vector<std::string> args; // after OUTDIR; "BROKEN" and "HUGE" stand for PNGs below
+    std::vector<std::string> args; // after OUTDIR; capitals stand for the files made below
 };
 
 void PrintTo(const failing_run &r, std::ostream *out) {
@@ -49,9 +49,19 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     std::filesystem::create_directory(out);
     write_file(out + "/dac.dat", {1, 2, 3});
 
+    // A JPEG's start of image and the start of its first segment, and no more.
+    const std::string cut_jpeg = scratch + "/cut.jpg";
+    write_file(cut_jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
+    const std::string text = scratch + "/notes.png";
+    write_file(text, {'n', 'o', 't', 'e', 's'});
+
     std::vector<std::string> args{out};
     for (const std::string &a : GetParam().args)
-        args.push_back(a == "BROKEN" ? broken : a == "HUGE" ? huge : a);
+        args.push_back(a == "BROKEN"     ? broken
+                       : a == "HUGE"     ? huge
+                       : a == "CUT_JPEG" ? cut_jpeg
+                       : a == "TEXT"     ? text
+                                         : a);
     const run_result run = run_vuelo_data(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

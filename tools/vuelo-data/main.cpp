@@ -48,10 +48,10 @@ int main(int argc, char **argv) {
                    "gives the same files (default 1)")
         ->type_name("N");
     app.add_option("--heightmap", heightmap,
-                   "Grey PNG of any size to use as the landscape, one tile of it")
+                   "Grey PNG or JPEG of any size to use as the landscape, one tile of it")
         ->type_name("FILE");
     app.add_option("--picture", picture_path,
-                   "PNG of any size to use as the wave picture (fitted to 200 x 150)")
+                   "PNG or JPEG of any size to use as the wave picture (fitted to 200 x 150)")
         ->type_name("FILE");
     parse_or_exit(app, argc, argv);
     if (app.count("--seed")) {
