@@ -199,11 +199,8 @@ const pc_options &parse_options(int argc, char **argv) {
         bad_option("--look is sharp, pixels or crt, not '" + look + "'; " + try_help("vuelo"));
 
     const std::string start = start_dir();
-    if (app.count("--record")) {
-        if (options.record.empty())
-            bad_option("--record takes a file name, not an empty name");
+    if (app.count("--record"))
         options.record = absolute_path(options.record, start, "--record");
-    }
     if (app.count("--dump-dir") || !options.dumps.empty())
         options.dump_dir = absolute_path(options.dump_dir, start, "--dump-dir");
     if (!options.dumps.empty())

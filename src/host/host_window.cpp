@@ -131,6 +131,11 @@ void toggle_fullscreen() {
 
 // Screenshots go to --capture-dir (where the program was started), not the data directory.
 void save_screenshot() {
+    if (options().capture_dir.empty()) {
+        std::fprintf(stderr, "vuelo: no screenshot: the directory vuelo was started from is gone; "
+                             "give --capture-dir DIR\n");
+        return;
+    }
     for (int number = 1;; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "--data takes a path, not an empty name"},
         bad_option_case{"empty_recording",
                         {"--headless", "--data", "DATA", "--frames", "1", "--record", ""},
-                        "--record takes a file name, not an empty name"},
+                        "--record takes a path, not an empty name"},
         bad_option_case{"empty_capture_dir",
                         {"--headless", "--data", "DATA", "--capture-dir", ""},
                         "--capture-dir takes a path, not an empty name"},
