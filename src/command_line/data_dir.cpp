@@ -43,13 +43,8 @@ std::string default_data_dir() {
     return "";
 }
 
-std::string missing_data_message(const std::string &data_dir) {
+std::string missing_data_message() {
     std::error_code error;
-    if (!data_dir.empty())
-        return holds_data_set(data_dir)
-                   ? ""
-                   : "no data set in " + data_dir + ": it lacks " + first_missing(data_dir) +
-                         "; make one with 'vuelo-data " + data_dir + "'";
     if (holds_data_set("."))
         return "";
     std::string where = "no data set in reach: the current directory " +

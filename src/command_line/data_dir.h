@@ -13,6 +13,6 @@ std::string installed_data_dir();
 // directory again, so the demo reports the first file it misses as it always has.
 std::string default_data_dir();
 
-// Empty when the run's data directory (empty: the default lookup found none) holds all eight
-// files; otherwise one line saying where vuelo looked, what it lacks and how to make a set.
-std::string missing_data_message(const std::string &data_dir);
+// For a run without --data that stays in the current directory: empty when that holds all eight
+// files, otherwise one line saying where vuelo looked, what each place lacks and how to make a set.
+std::string missing_data_message();

@@ -3,7 +3,6 @@
 #include "pc/pc.h"
 
 #include "capture/capture.h"
-#include "command_line/data_dir.h"
 #include "command_line/options.h"
 #include "host/hosts.h"
 #include "pc/interrupts.h"
@@ -11,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +17,6 @@ namespace {
 const host *chosen;
 host captured; // the chosen host, its frames saved and recorded around being shown
 std::chrono::steady_clock::time_point powered_on;
-std::string missing_data; // said in English after the demo's own report of the file it misses
-
-void report_missing_data() {
-    std::fprintf(stderr, "vuelo: %s\n", missing_data.c_str());
-}
 
 // When a frame is shown: as it happens on a host that shows frames in real time, otherwise on the
 // schedule of --fps (the mode's refresh rate unless a rate is given), however fast the frames are
@@ -51,9 +44,6 @@ void pc_power_on(int argc, char **argv) {
     powered_on = std::chrono::steady_clock::now();
     catch_interrupts();
     chosen = &chosen_host_power_on();
-    missing_data = missing_data_message(options.data_dir);
-    if (!missing_data.empty())
-        std::atexit(report_missing_data);
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
         std::exit(2);

@@ -109,9 +109,7 @@ TEST_P(data_lookup, reads_the_expected_set) {
                                s.installed_data +
                                " does not exist; make a set with 'vuelo-data DIR' and run "
                                "'vuelo --data DIR'\n");
-        EXPECT_EQ(expected.err, "vuelo: no data set in " + dir + ": it lacks " +
-                                    (c.current_partial ? "alturas.dat" : "dac.dat") +
-                                    "; make one with 'vuelo-data " + dir + "'\n");
+        EXPECT_EQ(expected.err, "") << "a directory named with --data gets the demo's report alone";
     } else {
         EXPECT_EQ(run.err, expected.err);
         ASSERT_TRUE(frame_dumped(expected, 1)) << expected.err;

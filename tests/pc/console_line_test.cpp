@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +39,7 @@ std::string run_on_terminal(const std::string &dir, const std::vector<std::strin
 
 TEST(console_line, a_report_without_a_line_end_is_ended_before_what_follows) {
     const std::string dir = make_temp_dir();
-    const std::string shown = run_on_terminal(dir, {"--headless", "--data", dir});
+    const std::string shown = run_on_terminal(dir, {"--headless"});
     // The demo clears the text screen first.
     EXPECT_EQ(
         shown.rfind("\033[H\033[2Jno se pudo abrir el archivo dac.dat\nvuelo: no data set in ", 0),
@@ -48,9 +50,15 @@ TEST(console_line, a_report_without_a_line_end_is_ended_before_what_follows) {
 
 TEST(console_line, away_from_a_terminal_standard_output_keeps_the_demos_bytes) {
     const std::string dir = make_temp_dir();
-    const auto run = run_vuelo(dir, {});
+    const auto back = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const auto run = run_program({"--headless"});
+    std::filesystem::current_path(back);
     EXPECT_EQ(run.out, "no se pudo abrir el archivo dac.dat");
-    EXPECT_EQ(run.err.rfind("vuelo: no data set in " + dir + ": it lacks dac.dat", 0), 0)
+    EXPECT_EQ(run.err.rfind("vuelo: no data set in reach: the current directory " + dir +
+                                " lacks dac.dat, and ",
+                            0),
+              0)
         << run.err;
 }
 
