@@ -4,6 +4,7 @@
 #include "text/bitmap_font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
