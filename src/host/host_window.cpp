@@ -141,12 +141,12 @@ void save_screenshot() {
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
         const std::string path = options().capture_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
+            // A screenshot that cannot be written is reported, and the demo goes on.
             if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
-                !error.empty()) {
-                std::fprintf(stderr, "vuelo: %s\n", error.c_str());
-                std::exit(2);
-            }
-            std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
+                !error.empty())
+                std::fprintf(stderr, "vuelo: no screenshot: %s\n", error.c_str());
+            else
+                std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
             return;
         }
     }

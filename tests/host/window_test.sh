@@ -197,6 +197,13 @@ xdotool key F12
 sleep 0.3
 [ -f "$work/shots/vuelo-0001.png" ] && [ ! -e "$work/start/vuelo-0003.png" ] \
     && echo "ok: F12 saves into --capture-dir" || fail "F12 did not save into --capture-dir"
+# A screenshot that cannot be written (its directory gone) is one line, and the demo goes on.
+rm -r "$work/shots"
+xdotool key F12
+sleep 0.3
+[ "$(grep -c 'no screenshot' "$work/err")" = 1 ] && kill -0 "$vuelo_pid" 2>/dev/null \
+    && echo "ok: F12 into a directory gone says so and the demo goes on" \
+    || fail "F12 into a directory gone: $(cat "$work/err")"
 kill "$vuelo_pid"
 wait_exit 1
 
