@@ -18,6 +18,7 @@ set(vuelo_main_sources demo/main.cpp)
 
 # The PC stand-in the demo talks to.
 set(vuelo_pc_sources
+  pc/console_line.cpp
   pc/dos_keyboard.cpp
   pc/interrupts.cpp
   pc/pc.cpp
@@ -26,6 +27,7 @@ set(vuelo_pc_sources
 # The command line: options, key scripts, frame lists and where the data set is.
 set(vuelo_command_line_sources
   command_line/data_dir.cpp
+  command_line/help_format.cpp
   command_line/options.cpp
   command_line/scripts.cpp)
 

@@ -9,13 +9,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool holds_data_set(const fs::path &dir) {
+// The first of the eight files `dir` lacks, or empty when it holds them all.
+std::string first_missing(const fs::path &dir) {
     for (const data_file &file : data_files) {
         std::error_code error;
         if (!fs::is_regular_file(dir / file.name, error))
-            return false;
+            return file.name;
     }
-    return true;
+    return "";
+}
+
+bool holds_data_set(const fs::path &dir) {
+    return first_missing(dir).empty();
 }
 
 } // namespace
@@ -36,4 +41,17 @@ std::string default_data_dir() {
     if (!installed.empty() && holds_data_set(installed))
         return installed;
     return "";
+}
+
+std::string missing_data_message() {
+    std::error_code error;
+    if (holds_data_set("."))
+        return "";
+    std::string where = "no data set in reach: the current directory " +
+                        fs::current_path(error).string() + " lacks " + first_missing(".");
+    if (const std::string installed = installed_data_dir(); !installed.empty())
+        where += ", and " + installed +
+                 (fs::is_directory(installed, error) ? " lacks " + first_missing(installed)
+                                                     : " does not exist");
+    return where + "; make a set with 'vuelo-data DIR' and run 'vuelo --data DIR'";
 }

@@ -12,3 +12,7 @@ std::string installed_data_dir();
 // expected; otherwise the installed set when that holds them all; otherwise the current
 // directory again, so the demo reports the first file it misses as it always has.
 std::string default_data_dir();
+
+// For a run without --data that stays in the current directory: empty when that holds all eight
+// files, otherwise one line saying where vuelo looked, what each place lacks and how to make a set.
+std::string missing_data_message();

@@ -1,6 +1,7 @@
 #include "command_line/options.h"
 
 #include "command_line/data_dir.h"
+#include "command_line/help_format.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +42,51 @@ void prepare_dump_dir(const std::string &dir) {
         bad_option("cannot write to dump directory '" + dir + "'");
 }
 
+// The directory the program was started in, empty when it has been removed meanwhile.
+std::string start_dir() {
+    std::error_code error;
+    const fs::path dir = fs::current_path(error);
+    return error ? "" : dir.string();
+}
+
+// `path` made absolute from the starting directory; `option` names it in the errors.
+std::string absolute_path(const std::string &path, const std::string &start,
+                          const std::string &option) {
+    if (path.empty())
+        bad_option(option + " takes a path, not an empty name");
+    if (fs::path(path).is_absolute())
+        return fs::path(path).lexically_normal().string();
+    if (start.empty())
+        bad_option("the current directory no longer exists, so " + option + " '" + path +
+                   "' must be an absolute path");
+    return (fs::path(start) / path).lexically_normal().string();
+}
+
+// A directory given on the command line that must be there already.
+void check_directory(const std::string &dir, const std::string &what) {
+    std::error_code error;
+    const auto status = fs::status(dir, error);
+    if (!fs::exists(status))
+        bad_option(what + " '" + dir + "' does not exist");
+    if (!fs::is_directory(status))
+        bad_option(what + " '" + dir + "' is not a directory");
+}
+
+// The --data option's help: the directories read without it, in the order they are tried.
+std::string data_help() {
+    const std::string installed = installed_data_dir();
+    std::error_code error;
+    const std::string where = installed.empty() ? "none found"
+                              : fs::is_directory(installed, error)
+                                  ? installed
+                                  : installed + ", not there in this build";
+    return "Directory holding the eight data files. Without it vuelo reads the current directory "
+           "when it holds all eight, else the set installed with it (" +
+           where +
+           "), else the current directory, where the demo names the first file it misses. "
+           "vuelo-data DIR makes a set.";
+}
+
 } // namespace
 
 const pc_options &options() {
@@ -50,18 +97,17 @@ const pc_options &parse_options(int argc, char **argv) {
     pc_options &options = run_options;
     std::string keys, frames, dumps, fps = std::to_string(refresh_rate);
 
+    std::string look = "sharp";
+
     CLI::App app{"vuelo: a terrain flight and a waving picture, as they ran in VGA mode 13h.\n"
-                 "Reads its eight data files from the current directory when it holds them, "
-                 "else from the set installed with it (or --data DIR).",
+                 "It reads eight data files (see --data) and opens a window, or runs headless "
+                 "with --headless.",
                  "vuelo"};
+    use_manual_help(app);
     app.set_version_flag("--version", "vuelo " VUELO_VERSION);
     app.add_flag("--headless", options.headless,
                  "No window: frames stay in memory and time is virtual (default: a window)");
-    app.add_option("--data", options.data_dir,
-                   "Directory holding the eight data files (default: the current directory when it "
-                   "holds all eight, else the installed set " +
-                       installed_data_dir() + ")")
-        ->type_name("DIR");
+    app.add_option("--data", options.data_dir, data_help())->type_name("DIR");
     app.add_option("--keys", keys,
                    "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, "
                    "amp, middot, iquest or one printable character; it is typed once frame "
@@ -72,25 +118,38 @@ const pc_options &parse_options(int argc, char **argv) {
     app.add_option("--dump-frames", dumps,
                    "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)")
         ->type_name("LIST");
-    app.add_option("--dump-dir", options.dump_dir, "Directory for saved frames")
-        ->type_name("DIR")
-        ->capture_default_str();
+    app.add_option("--dump-dir", options.dump_dir,
+                   "Directory for saved frames, made if missing (default: the current directory)")
+        ->type_name("DIR");
     app.add_flag("--dump-raw", options.dump_raw,
                  "Also save frame-NNNNNN.vga (64,000 bytes) and frame-NNNNNN.dac (768 bytes)");
-    app.add_option("--scale", options.scale, "Window size as a multiple of 320 x 200")
+    app.add_option("--scale", options.scale,
+                   "Window size as a multiple of 320 x 200, 1 to 16, at most what the display "
+                   "has room for (default 3)")
         ->type_name("N")
-        ->check(CLI::Range(1, 16))
-        ->capture_default_str();
+        ->check(CLI::Range(1, 16).description(""));
     app.add_flag(
         "--no-aspect", [&](std::int64_t) { options.aspect = false; },
         "Square pixels (default: 4:3, each pixel 1.2 times as tall as wide)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen (default: a window; Alt+Enter toggles)");
+    const std::map<std::string, picture_look> looks = {{"sharp", picture_look::sharp},
+                                                       {"pixels", picture_look::pixels},
+                                                       {"crt", picture_look::crt}};
+    app.add_option("--look", look,
+                   "How the window scales the picture: sharp (the default) keeps every pixel row "
+                   "equally tall, with soft edges where the size is not a whole multiple; pixels "
+                   "scales by nearest pixel alone, some rows a screen row taller than others; crt "
+                   "adds scanlines and a shadow mask")
+        ->type_name("sharp|pixels|crt");
+    app.add_option("--capture-dir", options.capture_dir,
+                   "Directory for F12's screenshots (default: the current directory)")
+        ->type_name("DIR");
     app.add_option("--fps", fps,
                    "Frames a second: N, 0 for as fast as possible, or vsync for one frame per "
-                   "display refresh; with --headless it only sets the timing of --record")
-        ->type_name("N|vsync")
-        ->capture_default_str();
+                   "display refresh; with --headless it only sets the timing of --record "
+                   "(default 70)")
+        ->type_name("N|vsync");
     app.add_option("--record", options.record,
                    "Write the run as an animated GIF (FILE.gif), H.264 video at the window's "
                    "size (FILE.mp4) or lossless video (FILE.mkv) (default: no recording)")
@@ -104,15 +163,9 @@ const pc_options &parse_options(int argc, char **argv) {
                    "1 does it all on the demo's thread (default: one per core, " +
                        std::to_string(cores) + " here; 1 with --timedemo)")
         ->type_name("N")
-        ->check(CLI::Range(1, 256));
+        ->check(CLI::Range(1, 256).description(""));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success &help_or_version) {
-        std::exit(app.exit(help_or_version));
-    } catch (const CLI::ParseError &error) {
-        bad_option(error.what());
-    }
+    parse_or_exit(app, argc, argv);
 
     if (app.count("--keys"))
         check(parse_key_script(keys, options.keys));
@@ -140,16 +193,31 @@ const pc_options &parse_options(int argc, char **argv) {
     if (!app.count("--jobs") && !options.timedemo)
         options.jobs = cores;
 
-    options.start_dir = fs::current_path().string();
-    if (!options.record.empty())
-        options.record = fs::absolute(options.record).lexically_normal().string();
+    if (const auto chosen = looks.find(look); chosen != looks.end())
+        options.look = chosen->second;
+    else
+        bad_option("--look is sharp, pixels or crt, not '" + look + "'; " + try_help("vuelo"));
 
-    options.dump_dir = fs::absolute(options.dump_dir).lexically_normal().string();
+    const std::string start = start_dir();
+    if (app.count("--record"))
+        options.record = absolute_path(options.record, start, "--record");
+    if (app.count("--dump-dir") || !options.dumps.empty())
+        options.dump_dir = absolute_path(options.dump_dir, start, "--dump-dir");
     if (!options.dumps.empty())
         prepare_dump_dir(options.dump_dir);
-    if (!options.data_dir.empty() && !fs::is_directory(options.data_dir))
-        bad_option("data directory '" + options.data_dir + "' does not exist");
-    if (options.data_dir.empty())
+    if (app.count("--capture-dir")) {
+        options.capture_dir = absolute_path(options.capture_dir, start, "--capture-dir");
+        check_directory(options.capture_dir, "capture directory");
+    } else {
+        options.capture_dir = start;
+    }
+    if (app.count("--data")) {
+        options.data_dir = absolute_path(options.data_dir, start, "--data");
+        check_directory(options.data_dir, "data directory");
+    } else if (start.empty()) {
+        bad_option("the current directory no longer exists; give --data DIR as an absolute path");
+    } else {
         options.data_dir = default_data_dir();
+    }
     return options;
 }

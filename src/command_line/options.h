@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+// How the window scales the 320 x 200 picture up: nearest to a whole multiple and then smoothly
+// to the window's size, so every row is equally tall (sharp); nearest alone (pixels); sharp with
+// scanlines and a shadow mask (crt).
+enum class picture_look { sharp, pixels, crt };
+
 struct pc_options {
     bool headless = false;
     std::string data_dir;
-    std::string start_dir;          // where the program was started; screenshots go there
+    std::string capture_dir; // where screenshots go; empty when the starting directory is gone
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
     std::vector<frame_range> dumps;
@@ -19,6 +24,7 @@ struct pc_options {
     int scale = 3;
     bool aspect = true; // show mode 13h pixels 1.2 times as tall as wide, as a 4:3 monitor did
     bool fullscreen = false;
+    picture_look look = picture_look::sharp;
     int fps = refresh_rate; // 0: as fast as possible
     bool vsync = false;     // one frame per display refresh instead of fps
     std::string record;     // recording to write (.gif, .mp4, .mkv), empty for none

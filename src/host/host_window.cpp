@@ -5,9 +5,11 @@
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
+#include "host/window_picture.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
+#include "pc/scene.h"
 
 #include <SDL.h>
 
@@ -19,9 +21,15 @@
 
 namespace {
 
-// Keyboards without · or ¿ still reach every mode through F1-F3, so the title says how.
-const char *const usual_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading modes  |  F12: "
-                                "screenshot  |  Alt+Enter: full screen";
+// Keyboards without · or ¿ still reach every mode through F1-F3, so the flight's title says how;
+// the wave has no modes.
+const char *const flight_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading modes  |  F12: "
+                                 "screenshot  |  Alt+Enter: full screen";
+const char *const wave_title = "vuelo  |  F12: screenshot  |  Alt+Enter: full screen";
+
+const char *usual_title() {
+    return machine.scenes_begun >= 2 ? wave_title : flight_title;
+}
 
 // The longest a wait goes without looking for SIGINT or SIGTERM.
 constexpr int signal_check_ms = 50;
@@ -39,6 +47,8 @@ std::string console_text; // printed since the window opened and not yet acknowl
     std::exit(2);
 }
 
+std::string one_line(std::string text);
+
 void draw() {
     std::uint32_t colours[256];
     const auto dac = dac_rgb(machine.dac);
@@ -54,10 +64,8 @@ void draw() {
             row[x] = colours[machine.video_memory[y * screen_width + x]];
     }
     SDL_UnlockTexture(texture);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    draw_picture(renderer, texture, shown_height(options().aspect), options().look,
+                 one_line(console_text));
 }
 
 // Frames a second to pace at: --fps, or with vsync the display's refresh if the renderer cannot
@@ -75,24 +83,40 @@ int pace_rate() {
     return 60;
 }
 
-void open_window() {
+// The window's size: --scale's, or the largest whole multiple the display's usable area holds,
+// said in one line.
+picture_size fitting_window_size() {
+    const picture_size asked = window_size();
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+        (asked.width <= usable.w && asked.height <= usable.h))
+        return asked;
     const int height = shown_height(options().aspect);
-    const picture_size size = window_size();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const int scale = std::max(1, std::min(usable.w / screen_width, usable.h / height));
+    if (scale >= options().scale)
+        return asked;
+    std::fprintf(stderr,
+                 "vuelo: --scale %d is larger than the display's %d x %d; the window opens at "
+                 "--scale %d\n",
+                 options().scale, usable.w, usable.h, scale);
+    return {screen_width * scale, height * scale};
+}
+
+void open_window() {
+    const picture_size size = fitting_window_size();
     window = SDL_CreateWindow(
-        usual_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+        usual_title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
         SDL_WINDOW_RESIZABLE | (options().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window)
         no_window(SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, options().vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer)
         no_window(SDL_GetError());
-    // The logical size keeps the picture's proportions in any window, with black borders.
-    SDL_RenderSetLogicalSize(renderer, screen_width, height);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 screen_width, screen_height);
     if (!texture)
         no_window(SDL_GetError());
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SDL_ShowCursor(options().fullscreen ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
     pace_start(pace_rate());
@@ -105,19 +129,24 @@ void toggle_fullscreen() {
     draw();
 }
 
-// Screenshots go where the program was started, not into the data directory it works in.
+// Screenshots go to --capture-dir (where the program was started), not the data directory.
 void save_screenshot() {
+    if (options().capture_dir.empty()) {
+        std::fprintf(stderr, "vuelo: no screenshot: the directory vuelo was started from is gone; "
+                             "give --capture-dir DIR\n");
+        return;
+    }
     for (int number = 1;; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
-        const std::string path = options().start_dir + name;
+        const std::string path = options().capture_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
+            // A screenshot that cannot be written is reported, and the demo goes on.
             if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
-                !error.empty()) {
-                std::fprintf(stderr, "vuelo: %s\n", error.c_str());
-                std::exit(2);
-            }
-            std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
+                !error.empty())
+                std::fprintf(stderr, "vuelo: no screenshot: %s\n", error.c_str());
+            else
+                std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
             return;
         }
     }
@@ -213,6 +242,7 @@ void choose_video_driver() {
 void mode_set() {
     if (!window)
         open_window();
+    SDL_SetWindowTitle(window, usual_title());
     draw();
 }
 
@@ -237,7 +267,7 @@ std::uint8_t wait_key() {
     while (machine.keyboard.empty())
         take_events(signal_check_ms);
     console_text.clear();
-    SDL_SetWindowTitle(window, usual_title);
+    SDL_SetWindowTitle(window, usual_title());
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;

@@ -11,6 +11,7 @@ struct machine_state {
     std::uint8_t dac[256][3]; // 6-bit components, as the DAC holds them
     std::deque<std::uint8_t> keyboard;
     long frames_presented;
+    int scenes_begun; // mode 13h sets so far, see pc/scene.h
 };
 
 extern machine_state machine;

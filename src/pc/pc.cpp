@@ -1,6 +1,7 @@
 #include "pc/pc.h"
 
 #include "command_line/options.h"
+#include "pc/console_line.h"
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
 #include "pc/interrupts.h"
@@ -53,6 +54,7 @@ void pc_clear_text_screen() {
 
 void pc_write_console(const char *text) {
     std::fputs(text, stdout);
+    console_line_written(text);
     shown_by->console(text);
 }
 
@@ -79,6 +81,7 @@ void pc_set_video_mode(std::uint16_t mode) {
     if ((mode & 0xFF) != 0x13)
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+    ++machine.scenes_begun;
     timedemo_scene_begins();
     shown_by->mode_set();
 }

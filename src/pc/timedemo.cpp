@@ -1,5 +1,7 @@
 #include "pc/timedemo.h"
 
+#include "pc/scene.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,8 @@ void report() {
         const auto &scene = scenes[i];
         const double seconds =
             std::chrono::duration<double>(scene.last_frame - scene.began).count();
-        std::printf("scene %zu: %ld frames, %.3f seconds", i + 1, scene.frames, seconds);
+        std::printf("%s: %ld frames, %.3f seconds", scene_name(static_cast<int>(i) + 1).c_str(),
+                    scene.frames, seconds);
         if (seconds > 0)
             std::printf(", %.1f fps", scene.frames / seconds);
         std::printf("\n");

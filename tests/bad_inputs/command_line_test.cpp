@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,96 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--dump-frames", "9-2"},
                         "range ends before it starts in frame list item '9-2'"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Whole command lines, DATA standing for a data set.
+class bad_command_line : public testing::TestWithParam<bad_option_case> {};
+
+TEST_P(bad_command_line, ends_with_status_2_and_one_line) {
+    const auto &c = GetParam();
+    const std::string data = make_data_dir();
+    const auto fill = [&](std::string text) {
+        if (const auto at = text.find("DATA"); at != std::string::npos)
+            text.replace(at, 4, data);
+        return text;
+    };
+    std::vector<std::string> args;
+    for (const auto &arg : c.args)
+        args.push_back(fill(arg));
+    const auto run = run_program(args);
+    const std::string message = fill(c.message);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vuelo: " + message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    names_and_paths, bad_command_line,
+    testing::Values(
+        bad_option_case{"unknown_option",
+                        {"--headless", "--bogus"},
+                        "unknown option or argument '--bogus'; try 'vuelo --help'"},
+        bad_option_case{"stray_argument",
+                        {"--headless", "frames"},
+                        "unknown option or argument 'frames'; try 'vuelo --help'"},
+        bad_option_case{"scale_out_of_range",
+                        {"--headless", "--scale", "17"},
+                        "--scale: Value 17 not in range 1 to 16; try 'vuelo --help'"},
+        bad_option_case{"unknown_look",
+                        {"--headless", "--look", "fuzzy"},
+                        "--look is sharp, pixels or crt, not 'fuzzy'; try 'vuelo --help'"},
+        bad_option_case{"empty_dump_dir",
+                        {"--headless", "--data", "DATA", "--frames", "1", "--dump-dir", ""},
+                        "--dump-dir takes a path, not an empty name"},
+        bad_option_case{"empty_data_dir",
+                        {"--headless", "--data", "", "--frames", "1"},
+                        "--data takes a path, not an empty name"},
+        bad_option_case{"empty_recording",
+                        {"--headless", "--data", "DATA", "--frames", "1", "--record", ""},
+                        "--record takes a path, not an empty name"},
+        bad_option_case{"empty_capture_dir",
+                        {"--headless", "--data", "DATA", "--capture-dir", ""},
+                        "--capture-dir takes a path, not an empty name"},
+        bad_option_case{"data_dir_that_is_a_device",
+                        {"--headless", "--data", "/dev/zero"},
+                        "data directory '/dev/zero' is not a directory"},
+        bad_option_case{"data_dir_missing",
+                        {"--headless", "--data", "DATA/nowhere"},
+                        "data directory 'DATA/nowhere' does not exist"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Started in a directory removed meanwhile: absolute paths still work, relative ones are refused.
+TEST(bad_command_line, a_removed_starting_directory) {
+    const std::string data = make_data_dir(), dump = make_temp_dir();
+    const std::string gone = make_temp_dir() + "/gone";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char *err;
+    } cases[] = {
+        {{"--headless", "--data", data, "--frames", "1", "--dump-frames", "1", "--dump-dir", dump},
+         0,
+         ""},
+        {{"--headless", "--data", data, "--frames", "1", "--dump-frames", "1", "--dump-dir",
+          "shots"},
+         2,
+         "vuelo: the current directory no longer exists, so --dump-dir 'shots' must be an "
+         "absolute path\n"},
+        {{"--headless", "--frames", "1"},
+         2,
+         "vuelo: the current directory no longer exists; give --data DIR as an absolute path\n"},
+    };
+    const auto back = fs::current_path();
+    for (const auto &c : cases) {
+        fs::create_directory(gone);
+        ASSERT_EQ(chdir(gone.c_str()), 0);
+        fs::remove(gone);
+        const auto run = run_program(c.args);
+        fs::current_path(back);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_TRUE(file_exists(dump + "/frame-000001.png"));
+}
 
 TEST(bad_option, a_key_for_a_frame_never_reached_is_accepted_and_never_typed) {
     const auto run = run_vuelo(make_data_dir(), {"--keys", "esc@2147483647", "--frames", "3"});

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +104,45 @@ TEST(command_line, help_lists_the_headless_options) {
     for (const char *option : {"--headless", "--data", "--keys", "--frames", "--dump-frames",
                                "--dump-dir", "--dump-raw"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// Each option alone on its line with the name of its value, its defaults said in words in the
+// description below it, never the option library's "N:INT in [1 - 16]=3".
+TEST(command_line, help_reads_as_a_manual_summary) {
+    const auto run = run_program({"--help"});
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        for (const char *raw : {":INT", ":TEXT", "INT in [", "]=", "TEXT:"})
+            EXPECT_EQ(line.find(raw), std::string::npos) << line;
+        if (line.rfind("  --", 0) == 0) {
+            ++options;
+            EXPECT_EQ(line.find(' ', 2) == std::string::npos ||
+                          line.find(' ', line.find(' ', 2) + 1) == std::string::npos,
+                      true)
+                << line;
+        }
+    }
+    EXPECT_GE(options, 10) << run.out;
+    EXPECT_NE(run.out.find("  --scale N\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(default 3)"), std::string::npos) << run.out;
+}
+
+// --data's help gives the order directories are tried in, the installed one by its path.
+TEST(command_line, help_names_the_data_lookup_in_order) {
+    const auto run = run_program({"--help"});
+    std::string flat;
+    std::istringstream words(run.out);
+    for (std::string word; words >> word;)
+        flat += (flat.empty() ? "" : " ") + word;
+    const auto current = flat.find("reads the current directory when it holds all eight");
+    const auto installed = flat.find("else the set installed with it (");
+    const auto again = flat.find("else the current directory, where the demo names");
+    ASSERT_NE(current, std::string::npos) << flat;
+    EXPECT_LT(current, installed);
+    EXPECT_LT(installed, again);
 }
 
 } // namespace

@@ -24,9 +24,9 @@ TEST(window_options, bad_values_end_with_status_2_and_one_line) {
 TEST(window_options, help_lists_each_with_its_default) {
     const auto run = run_program({"--help"});
     ASSERT_EQ(run.status, 0);
-    for (const char *text :
-         {"--scale N:INT in [1 - 16]=3", "--no-aspect", "--fullscreen", "--fps N|vsync=70",
-          "--record FILE", "--timedemo", "(default: a window)"})
+    for (const char *text : {"--scale N\n", "(default 3)", "--no-aspect", "--fullscreen",
+                             "--fps N|vsync\n", "(default 70)", "--look sharp|pixels|crt",
+                             "--record FILE", "--timedemo", "(default: a window)"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
@@ -35,12 +35,20 @@ TEST(window_options, headless_runs_are_not_paced) {
     const auto data = make_data_dir();
     const auto run = run_vuelo(data, {"--frames", "300", "--fps", "1", "--timedemo"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("scene 1: 300 frames"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("flight: 300 frames, ", 0), 0) << run.out;
     const auto at = run.out.find("frames, ");
     ASSERT_NE(at, std::string::npos) << run.out;
     double seconds = 0;
     ASSERT_EQ(std::sscanf(run.out.c_str() + at, "frames, %lf", &seconds), 1) << run.out;
     EXPECT_LT(seconds, 30.0);
+}
+
+TEST(window_options, timedemo_names_its_scenes) {
+    const auto run =
+        run_vuelo(make_data_dir(), {"--timedemo", "--keys", "esc@5", "--frames", "20"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("flight: 6 frames, ", 0), 0) << run.out;
+    EXPECT_NE(run.out.find("\nwave: 14 frames, "), std::string::npos) << run.out;
 }
 
 #if !VUELO_WINDOW

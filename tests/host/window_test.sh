@@ -108,8 +108,8 @@ showing() {
     [ "$(xwd -silent -id "$window" | convert xwd:- -format '%[fx:maxima]' info:)" != 0 ]
 }
 
-open_window() {
-    (cd "$work/start" && exec "$vuelo" --data "$work/data" --fps 10 "$@" </dev/null \
+open_window() { # the data set is $data, else $work/data
+    (cd "$work/start" && exec "$vuelo" --data "${data:-$work/data}" --fps 10 "$@" </dev/null \
         >"$work/out" 2>"$work/err") &
     vuelo_pid=$!
     window=$(timeout $patience xdotool search --sync --name '^vuelo' | head -1)
@@ -185,6 +185,9 @@ xdotool windowsize --sync "$window" 960 720
 xdotool key Escape
 last_frame=2
 expect_frame "Esc leads to the wave scene" "$work/wave"
+title=$(xdotool getwindowname "$window")
+[[ $title == vuelo* && $title != *"shading modes"* ]] \
+    && echo "ok: the wave's title offers no mode keys" || fail "the wave's title was: $title"
 
 xdotool key x
 wait_exit
@@ -227,19 +230,77 @@ for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
         || fail "$way: status $status within $patience s, expected 0; frame $before, then $after"
 done
 
-# A message printed while the window is open shows in its title until a key answers it: here
-# the colour map of mode 2 is short, so & ends the program with status 1 after the key.
-head -c 100 "$work/data/colores.dat" >"$work/data/colores.raw"
-open_window
-xdotool key ampersand
-wait_until '[[ $(xdotool getwindowname "$window") == *"no se pudo"* ]]'
-title=$(xdotool getwindowname "$window")
-[[ $title == *"no se pudo leer el archivo de colores"* ]] \
-    && echo "ok: the message shows in the window title" || fail "window title was: $title"
-xdotool key x
+# --scale larger than the display opens at the largest whole multiple that fits, in one line;
+# F12 saves into --capture-dir.
+mkdir "$work/shots"
+open_window --scale 16 --capture-dir "$work/shots"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] && [ "$(wc -l <"$work/err")" -eq 1 ] \
+    && grep -q -- "--scale 4" "$work/err" && echo "ok: --scale 16 opens at --scale 4 and says so" \
+    || fail "--scale 16: a ${WIDTH}x$HEIGHT window, said: $(cat "$work/err")"
+xdotool key F12
+wait_until '[ -f "$work/shots/vuelo-0001.png" ]'
+[ -f "$work/shots/vuelo-0001.png" ] && [ ! -e "$work/start/vuelo-0003.png" ] \
+    && echo "ok: F12 saves into --capture-dir" || fail "F12 did not save into --capture-dir"
+# A screenshot that cannot be written (its directory gone) is one line, and the demo goes on.
+rm -r "$work/shots"
+xdotool key F12
+wait_until 'grep -q "no screenshot" "$work/err"'
+[ "$(grep -c 'no screenshot' "$work/err")" = 1 ] && kill -0 "$vuelo_pid" 2>/dev/null \
+    && echo "ok: F12 into a directory gone says so and the demo goes on" \
+    || fail "F12 into a directory gone: $(cat "$work/err")"
+kill "$vuelo_pid"
 wait_exit
-[ "$status" = 1 ] && echo "ok: a key after the message ends the program with status 1" \
-    || fail "a key after the message: status $status, expected 1"
+
+# White pixels in picture $1's part $2 (WxH+X+Y).
+white_pixels() {
+    convert "$1" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Distinct colours in a picture, and its mean brightness in thousandths.
+distinct_colours() { convert "$1" -format '%k' info:; }
+brightness() { convert "$1" -colorspace gray -format '%[fx:int(mean*1000)]' info:; }
+
+# A message printed while the window is open shows on the screen, over the picture, and in the
+# title, until a key answers it: here the colour map of mode 2 is short, so & ends the program
+# with status 1 after the key. The picture above the message stands still meanwhile, so each
+# look is read from it: pixels keeps the palette's colours alone, sharp blends the rows where
+# 720 is no whole multiple of 200, crt darkens the lines between them.
+cp -r "$work/data" "$work/short"
+head -c 100 "$work/data/colores.dat" >"$work/short/colores.raw"
+for look in pixels sharp crt full; do
+    if [ $look = full ]; then
+        (cd "$work/start" && exec "$vuelo" --data "$work/short" --fullscreen </dev/null \
+            >"$work/out" 2>"$work/err") &
+        vuelo_pid=$!
+        window=$(timeout $patience xdotool search --sync --name '^vuelo' | head -1)
+        wait_until showing || fail "full: the window shows nothing"
+    else
+        data=$work/short open_window --look $look
+    fi
+    xdotool key ampersand
+    wait_until 'xwd -silent -id "$window" | convert xwd:- "png24:$work/message-$look.png" &&
+        [ "$(white_pixels "$work/message-$look.png" 960x200+0+520)" -gt 500 ]'
+    title=$(xdotool getwindowname "$window")
+    [[ $title == *"no se pudo leer el archivo de colores"* ]] \
+        || fail "$look: window title was: $title"
+    drawn=$(white_pixels "$work/message-$look.png" 960x200+0+520)
+    [ "$drawn" -gt 500 ] && echo "ok: $look: the message is drawn on the screen ($drawn white pixels)" \
+        || fail "$look: the message is not on the screen ($drawn white pixels)"
+    [ $look != full ] && convert "$work/message-$look.png" -crop 960x480+0+0 +repage \
+        "png24:$work/look-$look.png"
+    xdotool key x
+    wait_exit
+    [ "$status" = 1 ] && echo "ok: $look: a key after the message ends the program with status 1" \
+        || fail "$look: a key after the message: status $status, expected 1"
+done
+pixels=$(distinct_colours "$work/look-pixels.png") sharp=$(distinct_colours "$work/look-sharp.png")
+[ "$pixels" -le 256 ] && [ "$sharp" -gt $((pixels * 2)) ] \
+    && echo "ok: pixels shows $pixels colours, sharp blends rows into $sharp" \
+    || fail "pixels shows $pixels colours, sharp $sharp"
+lit=$(brightness "$work/look-sharp.png") crt=$(brightness "$work/look-crt.png")
+[ "$crt" -lt $((lit * 85 / 100)) ] && echo "ok: crt's scanlines darken the picture ($crt against $lit)" \
+    || fail "crt's picture is as bright as sharp's ($crt against $lit)"
 
 [ $failures -eq 0 ] && echo "all window checks passed"
 exit $((failures > 0))

@@ -99,12 +99,21 @@ TEST_P(data_lookup, reads_the_expected_set) {
 
     EXPECT_EQ(run.status, expected.status) << run.err;
     EXPECT_EQ(run.out, expected.out);
-    EXPECT_EQ(run.err, expected.err);
-    if (c.expected == source::neither)
-        // The demo's own report of what it misses, as from any directory without the files.
+    if (c.expected == source::neither) {
+        // The demo's own report of what it misses, as from any directory without the files, then
+        // one English line on where vuelo looked.
         EXPECT_NE(run.out.find("no se pudo"), std::string::npos) << run.out;
-    else
+        EXPECT_EQ(run.err, "vuelo: no data set in reach: the current directory " +
+                               fs::canonical(s.current).string() + " lacks " +
+                               (c.current_partial ? "alturas.dat" : "dac.dat") + ", and " +
+                               s.installed_data +
+                               " does not exist; make a set with 'vuelo-data DIR' and run "
+                               "'vuelo --data DIR'\n");
+        EXPECT_EQ(expected.err, "") << "a directory named with --data gets the demo's report alone";
+    } else {
+        EXPECT_EQ(run.err, expected.err);
         ASSERT_TRUE(frame_dumped(expected, 1)) << expected.err;
+    }
     ASSERT_EQ(frame_dumped(run, 1), frame_dumped(expected, 1));
     if (frame_dumped(run, 1)) {
         EXPECT_EQ(read_dump(run, 1).dac, read_dump(expected, 1).dac);

@@ -23,7 +23,7 @@ TEST(cli, writes_the_eight_files_alike_on_every_run) {
 
 struct failing_run {
     const char *name;
-    std::vector<std::string> args; // after OUTDIR; "BROKEN" and "HUGE" stand for PNGs below
+    std::vector<std::string> args; // after OUTDIR; capitals stand for the files made below
 };
 
 void PrintTo(const failing_run &r, std::ostream *out) {
@@ -49,9 +49,19 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     std::filesystem::create_directory(out);
     write_file(out + "/dac.dat", {1, 2, 3});
 
+    // A JPEG's start of image and the start of its first segment, and no more.
+    const std::string cut_jpeg = scratch + "/cut.jpg";
+    write_file(cut_jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
+    const std::string text = scratch + "/notes.png";
+    write_file(text, {'n', 'o', 't', 'e', 's'});
+
     std::vector<std::string> args{out};
     for (const std::string &a : GetParam().args)
-        args.push_back(a == "BROKEN" ? broken : a == "HUGE" ? huge : a);
+        args.push_back(a == "BROKEN"     ? broken
+                       : a == "HUGE"     ? huge
+                       : a == "CUT_JPEG" ? cut_jpeg
+                       : a == "TEXT"     ? text
+                                         : a);
     const run_result run = run_vuelo_data(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -59,15 +69,39 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     EXPECT_EQ(read_file(out + "/dac.dat"), (bytes{1, 2, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(runs, cli_failure,
-                         testing::Values(failing_run{"broken_picture", {"--picture", "BROKEN"}},
-                                         failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
-                                         failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
-                                         failing_run{"missing_picture",
-                                                     {"--picture", "/nonexistent/p.png"}},
-                                         failing_run{"text_for_seed", {"--seed", "many"}},
-                                         failing_run{"unknown_option", {"--colours", "8"}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    runs, cli_failure,
+    testing::Values(failing_run{"broken_picture", {"--picture", "BROKEN"}},
+                    failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
+                    failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
+                    failing_run{"missing_picture", {"--picture", "/nonexistent/p.png"}},
+                    failing_run{"text_for_seed", {"--seed", "many"}},
+                    failing_run{"negative_seed", {"--seed", "-1"}},
+                    failing_run{"seed_of_2_to_the_64", {"--seed", "18446744073709551616"}},
+                    failing_run{"seed_of_10_to_the_30",
+                                {"--seed", "1000000000000000000000000000000"}},
+                    failing_run{"seed_with_a_plus", {"--seed", "+5"}},
+                    failing_run{"seed_after_a_space", {"--seed", " 5"}},
+                    failing_run{"hexadecimal_seed", {"--seed", "0x10"}},
+                    failing_run{"empty_seed", {"--seed", ""}},
+                    failing_run{"unknown_option", {"--colours", "8"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(cli, a_seed_is_decimal_from_0_to_2_to_the_64_less_1) {
+    const std::string out = make_temp_dir();
+    EXPECT_EQ(run_vuelo_data({out, "--seed", "0"}).status, 0);
+    EXPECT_EQ(run_vuelo_data({out, "--seed", "18446744073709551615"}).status, 0);
+    const run_result run = run_vuelo_data({out, "--seed", "-1"});
+    EXPECT_EQ(run.err, "vuelo-data: --seed is a whole number from 0 to 18446744073709551615 in "
+                       "decimal, not '-1'\n");
+}
+
+TEST(cli, an_unknown_option_points_to_help) {
+    const run_result run = run_vuelo_data({make_temp_dir(), "--colours", "8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "vuelo-data: unknown option or argument '--colours', '8'; try 'vuelo-data --help'\n");
+}
 
 TEST(cli, without_an_output_directory_is_a_usage_error) {
     const run_result run = run_vuelo_data({});

@@ -40,10 +40,29 @@ TEST(import, heightmap_of_another_size_is_stretched_over_the_tile) {
     EXPECT_NE(set.colores_dat[map_index(60, 60)], set.colores_dat[map_index(190, 190)]);
 }
 
+// A JPEG of blocks of one colour each (quality 100, no chroma subsampling) decodes to the very
+// pixels of the PNG, so both give the same data set.
+TEST(import, a_jpeg_heightmap_gives_the_set_of_the_same_png) {
+    const std::string dir = make_temp_dir();
+    const auto pixel = [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>((x < 32 ? 40 : 200) + (y < 16 ? 0 : 24));
+        return rgb8{v, v, v};
+    };
+    write_png(dir + "/height.png", 64, 32, pixel);
+    write_png(dir + "/height.jpg", 64, 32, pixel);
+    data_options png, jpeg;
+    png.heightmap = dir + "/height.png";
+    jpeg.heightmap = dir + "/height.jpg";
+    const data_set from_png = make_data_set(png), from_jpeg = make_data_set(jpeg);
+    EXPECT_EQ(from_jpeg.alturas, from_png.alturas);
+    EXPECT_EQ(from_jpeg.colores_dat, from_png.colores_dat);
+}
+
 struct picture_case {
     const char *name;
     int width, height;
-    int left, right; // columns of the 200-wide picture that the image covers
+    int left, right;             // columns of the 200-wide picture that the image covers
+    const char *format = ".png"; // the fixture's file type
 };
 
 void PrintTo(const picture_case &c, std::ostream *out) {
@@ -54,7 +73,7 @@ class picture_import : public testing::TestWithParam<picture_case> {};
 
 TEST_P(picture_import, keeps_the_colours_and_fits_the_frame) {
     const picture_case &c = GetParam();
-    const std::string path = make_temp_dir() + "/picture.png";
+    const std::string path = make_temp_dir() + "/picture" + c.format;
     const rgb8 quadrant[4] = {{220, 30, 30}, {30, 200, 60}, {40, 60, 230}, {250, 230, 40}};
     write_png(path, c.width, c.height,
               [&](int x, int y) { return quadrant[(x >= c.width / 2) + 2 * (y >= c.height / 2)]; });
@@ -87,7 +106,8 @@ TEST_P(picture_import, keeps_the_colours_and_fits_the_frame) {
 INSTANTIATE_TEST_SUITE_P(sizes, picture_import,
                          testing::Values(picture_case{"same_shape_smaller", 40, 30, 0, 199},
                                          picture_case{"narrow_letterboxed", 100, 150, 50, 149},
-                                         picture_case{"larger_shrunk", 400, 300, 0, 199}),
+                                         picture_case{"larger_shrunk", 400, 300, 0, 199},
+                                         picture_case{"jpeg", 400, 300, 0, 199, ".jpg"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

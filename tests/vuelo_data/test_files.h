@@ -1,11 +1,11 @@
-// Small PNG fixtures for the image import.
+// Small image fixtures for the image import: a PNG, or a JPEG where the name ends in ".jpg".
 #pragma once
 
 #include "support.h"
 
 void write_rgb_png(const std::string &path, int width, int height, const bytes &rgb);
 
-// Writes an 8-bit RGB PNG; pixel(x, y) gives {r, g, b}.
+// Writes an 8-bit RGB image; pixel(x, y) gives {r, g, b}.
 struct rgb8 {
     std::uint8_t r, g, b;
 };

@@ -1,7 +1,7 @@
 #include "data_set.h"
 
+#include "image_file.h"
 #include "landscape.h"
-#include "png_image.h"
 #include "quantise.h"
 #include "resample.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 rgba_image load(const std::string &path, const char *option) {
     try {
-        return read_png(path);
+        return read_image(path);
     } catch (const image_error &error) {
         throw image_error(std::string(option) + ": " + error.what());
     }

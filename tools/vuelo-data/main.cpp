@@ -3,15 +3,31 @@
 #include "png_image.h"
 #include "write_files.h"
 
+#include "command_line/help_format.h"
+
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
 int fail(const std::string &message) {
     std::fprintf(stderr, "vuelo-data: %s\n", message.c_str());
     return 2;
+}
+
+// A seed written in decimal digits alone, 0 to 2^64 - 1: no sign, space, base prefix or overflow.
+std::optional<std::uint64_t> parse_seed(const std::string &text) {
+    std::uint64_t seed = 0;
+    const char *end = text.data() + text.size();
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return seed;
 }
 
 } // namespace
@@ -23,21 +39,28 @@ int main(int argc, char **argv) {
     app.set_version_flag("--version", "vuelo-data " VUELO_VERSION);
     std::string out_dir;
     data_options options;
-    std::string heightmap, picture_path;
+    std::string heightmap, picture_path, seed;
     app.add_option("OUTDIR", out_dir, "Directory to write the files into (made if missing)")
         ->required();
-    app.add_option("--seed", options.seed, "Landscape seed; the same seed gives the same files")
-        ->capture_default_str();
+    use_manual_help(app);
+    app.add_option("--seed", seed,
+                   "Landscape seed, a whole number from 0 to 18446744073709551615; the same seed "
+                   "gives the same files (default 1)")
+        ->type_name("N");
     app.add_option("--heightmap", heightmap,
-                   "Grey PNG of any size to use as the landscape, one tile of it");
+                   "Grey PNG or JPEG of any size to use as the landscape, one tile of it")
+        ->type_name("FILE");
     app.add_option("--picture", picture_path,
-                   "PNG of any size to use as the wave picture (fitted to 200 x 150)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success &help_or_version) {
-        return app.exit(help_or_version);
-    } catch (const CLI::ParseError &error) {
-        return fail(error.what());
+                   "PNG or JPEG of any size to use as the wave picture (fitted to 200 x 150)")
+        ->type_name("FILE");
+    parse_or_exit(app, argc, argv);
+    if (app.count("--seed")) {
+        const auto parsed = parse_seed(seed);
+        if (!parsed)
+            return fail(
+                "--seed is a whole number from 0 to 18446744073709551615 in decimal, not '" + seed +
+                "'");
+        options.seed = *parsed;
     }
     if (app.count("--heightmap"))
         options.heightmap = heightmap;

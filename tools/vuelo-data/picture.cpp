@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "bitmap_font.h"
+#include "text/bitmap_font.h"
 
 #include <string>
 

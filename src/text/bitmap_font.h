@@ -1,4 +1,5 @@
-// A 5 x 7 pixel font of capitals, digits and a little punctuation, for the picture's lettering.
+// A 5 x 7 pixel font of capitals, digits and a little punctuation: the wave picture's lettering,
+// and the messages the window draws over the picture.
 #pragma once
 
 #include <functional>

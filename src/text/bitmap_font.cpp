@@ -1,4 +1,4 @@
-#include "bitmap_font.h"
+#include "text/bitmap_font.h"
 
 #include <cctype>
 
