@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +78,17 @@ void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint
     else
         video_frame(time_us, pixels, dac);
 #endif
+}
+
+void report_recording(const std::string &path, long frames, double seconds, long long size) {
+    char amount[32];
+    if (size < 1000000)
+        std::snprintf(amount, sizeof amount, "%.0f kB", size / 1e3);
+    else
+        std::snprintf(amount, sizeof amount, "%.1f MB", size / 1e6);
+    // On a terminal the progress line is still there to be replaced.
+    std::fprintf(stderr, "%svuelo: recorded '%s': %ld frames, %.2f s, %s\n",
+                 isatty(STDERR_FILENO) ? "\r\033[K" : "", path.c_str(), frames, seconds, amount);
 }
 
 std::string recording_progress() {

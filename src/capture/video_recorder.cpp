@@ -2,6 +2,8 @@
 
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
+#include "capture/recording.h"
+#include "capture/video_file.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 
@@ -21,7 +23,8 @@ extern "C" {
 namespace {
 
 video_settings settings;
-std::string path, temporary;
+std::string path;
+output_file file;
 AVFormatContext *container;
 AVCodecContext *codec;
 AVStream *stream;
@@ -53,9 +56,9 @@ std::string error_text(int error) {
 
 [[noreturn]] void start_failed(const std::string &message) {
     std::fprintf(stderr, "vuelo: %s\n", message.c_str());
-    if (container && container->pb)
-        avio_closep(&container->pb);
-    std::remove(temporary.c_str());
+    if (container)
+        video_file_close(container);
+    discard_output_file(file);
     std::exit(2);
 }
 
@@ -176,16 +179,19 @@ void finish() {
             output_jobs_failed(error_text(ended));
         }
     }
-    const int closed = avio_closep(&container->pb);
-    if (closed < 0 && !failed) {
+    video_file_close(container);
+    if (file.error && !failed) {
         failed = true;
-        output_jobs_failed(error_text(closed));
+        output_jobs_failed(write_failure(path, file.error));
     }
     if (!failed && last_sent) {
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-            output_jobs_failed(write_failure(path, errno));
+        const long long size = output_size(file);
+        if (auto message = close_output_file(file); !message.empty())
+            output_jobs_failed(message);
+        else
+            report_recording(path, frames_written, frames_written / double(settings.fps), size);
     } else {
-        std::remove(temporary.c_str());
+        discard_output_file(file);
         if (!failed)
             std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
                          path.c_str());
@@ -271,14 +277,10 @@ void video_start(const std::string &target, const video_settings &chosen) {
     av_log_set_level(AV_LOG_QUIET);
     settings = chosen;
     path = target;
-    output_file file;
     if (auto message = open_output_file(path, file); !message.empty())
         start_failed(message);
-    temporary = file.temporary;
-    std::fclose(file.stream);
     const bool h264 = settings.kind == video_kind::h264_mp4;
-    avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska",
-                                   temporary.c_str());
+    avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska", path.c_str());
     if (!container)
         start_failed("cannot record '" + path + "': FFmpeg has no muxer for it");
     // No random identifiers or library versions: the same run gives the same file.
@@ -289,8 +291,8 @@ void video_start(const std::string &target, const video_settings &chosen) {
     avcodec_parameters_from_context(stream->codecpar, codec);
     stream->time_base = codec->time_base;
     stream->avg_frame_rate = codec->framerate;
-    if (int opened = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE); opened < 0)
-        start_failed(error_text(opened));
+    if (!video_file_open(container, file))
+        start_failed("cannot record '" + path + "': out of memory");
     AVDictionary *options = nullptr;
     // The index first, so that a browser can play the file before it has all of it.
     if (h264)
