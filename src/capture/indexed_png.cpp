@@ -1,6 +1,7 @@
 #include "capture/indexed_png.h"
 
-#include "pc/machine.h"
+#include "capture/dac_rgb.h"
+#include "mode13h.h"
 
 #include <png.h>
 
@@ -52,8 +53,9 @@ bool png_written(output_file &file, const png_color *colours, const unsigned cha
 void put_indexed_png(output_file &file, const unsigned char *pixels,
                      const unsigned char dac[256][3]) {
     png_color colours[256];
+    const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = {dac_to_8bit(dac[i][0]), dac_to_8bit(dac[i][1]), dac_to_8bit(dac[i][2])};
+        colours[i] = {shown[i].red, shown[i].green, shown[i].blue};
     if (!png_written(file, colours, pixels) && !file.error)
         file.error = EIO;
 }
