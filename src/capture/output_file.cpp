@@ -1,9 +1,13 @@
 #include "capture/output_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +41,60 @@ std::string proc_name(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// The files being written, as a signal handler may read them: fixed arrays, and a flag that says
+// a slot's names are complete. More files at once than slots go unlisted.
+struct unfinished_output {
+    std::atomic<bool> taken{false}, ready{false};
+    char path[PATH_MAX];
+    char temporary[PATH_MAX];
+};
+unfinished_output unfinished[64];
+
+void copy_name(char (&to)[PATH_MAX], const std::string &from) {
+    const std::size_t size = std::min(from.size(), sizeof to - 1);
+    std::memcpy(to, from.data(), size);
+    to[size] = 0;
+}
+
+void list_unfinished(output_file &file) {
+    for (int slot = 0; slot < static_cast<int>(std::size(unfinished)); ++slot) {
+        bool free = false;
+        if (unfinished[slot].taken.compare_exchange_strong(free, true)) {
+            copy_name(unfinished[slot].path, file.path);
+            copy_name(unfinished[slot].temporary, file.temporary);
+            unfinished[slot].ready = true;
+            file.slot = slot;
+            return;
+        }
+    }
+}
+
+void name_temporary(output_file &file, const std::string &name) {
+    if (file.slot < 0)
+        return;
+    unfinished[file.slot].ready = false;
+    copy_name(unfinished[file.slot].temporary, name);
+    unfinished[file.slot].ready = true;
+}
+
+void unlist(output_file &file) {
+    if (file.slot < 0)
+        return;
+    unfinished[file.slot].ready = false;
+    unfinished[file.slot].taken = false;
+    file.slot = -1;
+}
+
+void say(const char *text) {
+    for (std::size_t size = std::strlen(text); size > 0;) {
+        const ssize_t written = write(STDERR_FILENO, text, size);
+        if (written <= 0)
+            return;
+        text += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
 } // namespace
 
 std::string write_failure(const std::string &path, int error) {
@@ -66,11 +124,13 @@ std::string output_target_error(const std::string &path) {
 }
 
 std::string open_output_file(const std::string &path, output_file &file, bool anonymous) {
-    file = {path, -1, "", 0};
+    file = {path, -1, "", 0, -1};
     if (anonymous && anonymous_files_linkable()) {
         file.fd = open(dir_of(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (file.fd >= 0)
+        if (file.fd >= 0) {
+            list_unfinished(file);
             return "";
+        }
     }
     // No anonymous file here: a private name, created only if nothing is there.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -78,6 +138,7 @@ std::string open_output_file(const std::string &path, output_file &file, bool an
         file.fd = open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0666);
         if (file.fd >= 0) {
             file.temporary = name;
+            list_unfinished(file);
             return "";
         }
         if (errno != EEXIST)
@@ -124,10 +185,11 @@ int place_output_file(output_file &file, const std::string &path, bool replace) 
     for (;;) {
         const std::string name = private_name(path);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            if (rename(name.c_str(), path.c_str()) == 0)
-                return 0;
-            const int error = errno;
-            unlink(name.c_str());
+            name_temporary(file, name);
+            const int error = rename(name.c_str(), path.c_str()) == 0 ? 0 : errno;
+            if (error)
+                unlink(name.c_str());
+            name_temporary(file, "");
             return error;
         }
         if (errno != EEXIST)
@@ -137,6 +199,8 @@ int place_output_file(output_file &file, const std::string &path, bool replace) 
 
 std::string close_output_file(output_file &file) {
     int error = file.error ? file.error : place_output_file(file, file.path, true);
+    if (!error)
+        unlist(file);
     const int closed = close(file.fd);
     if (!error && closed != 0)
         error = errno;
@@ -148,6 +212,7 @@ std::string close_output_file(output_file &file) {
 }
 
 void discard_output_file(output_file &file) {
+    unlist(file);
     if (file.fd >= 0)
         close(file.fd);
     file.fd = -1;
@@ -172,4 +237,16 @@ std::string write_bytes(const std::string &path, const void *bytes, std::size_t 
         return error;
     write_output(file, bytes, size);
     return close_output_file(file);
+}
+
+void remove_unfinished_outputs() {
+    for (unfinished_output &output : unfinished) {
+        if (!output.ready)
+            continue;
+        if (output.temporary[0])
+            unlink(output.temporary);
+        say("vuelo: '");
+        say(output.path);
+        say("' was not written\n");
+    }
 }

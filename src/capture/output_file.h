@@ -2,8 +2,9 @@
 // anonymous file in the target's directory, which gets its name only once it is whole, so that a
 // run ended any way at all, SIGKILL included, leaves nothing behind. Where the filesystem has no
 // anonymous files, a private name (unpredictable, created exclusively, never through a symbolic
-// link) takes its place and is removed on every failure. Names are never followed: a symbolic
-// link at the target is replaced, not written through. Any thread may write a file of its own.
+// link) takes its place, and is removed on every failure and by remove_unfinished_outputs().
+// Names are never followed: a symbolic link at the target is itself replaced, never written
+// through. Any thread may write a file of its own.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@ struct output_file {
     int fd = -1;           // open for reading and writing
     std::string temporary; // its private name, or empty for an anonymous file
     int error = 0;         // the first write that failed, whose errno the message gives
+    int slot = -1;         // its place among the unfinished outputs
 };
 
 // Each returns an empty string, or one line that names the file and says why it could not be
@@ -37,9 +39,12 @@ int place_output_file(output_file &file, const std::string &path, bool replace);
 [[nodiscard]] std::string close_output_file(output_file &file);
 // Closes the file and removes what was written, leaving what already has a name.
 void discard_output_file(output_file &file);
+[[nodiscard]] std::string write_bytes(const std::string &path, const void *bytes, std::size_t size);
 
 // A second name, unpredictable, beside `path` for the file there (to put it back later); 0 or an
 // errno.
 int link_to_private_name(const std::string &path, std::string &name);
 
-[[nodiscard]] std::string write_bytes(const std::string &path, const void *bytes, std::size_t size);
+// For a signal handler (async-signal-safe): removes the private names of the files still being
+// written and says on standard error, one line each, that they were not written.
+void remove_unfinished_outputs();

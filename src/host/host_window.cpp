@@ -1,7 +1,7 @@
 #include "host/hosts.h"
 
 #include "capture/dac_rgb.h"
-#include "capture/indexed_png.h"
+#include "capture/screenshot.h"
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
@@ -107,20 +107,8 @@ void toggle_fullscreen() {
 
 // Screenshots go where the program was started, not into the data directory it works in.
 void save_screenshot() {
-    for (int number = 1;; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
-        const std::string path = options().start_dir + name;
-        if (access(path.c_str(), F_OK) != 0) {
-            if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
-                !error.empty()) {
-                std::fprintf(stderr, "vuelo: %s\n", error.c_str());
-                std::exit(2);
-            }
-            std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
-            return;
-        }
-    }
+    const std::string said = ::save_screenshot(options().start_dir, machine.video_memory, machine.dac);
+    std::fprintf(stderr, "vuelo: %s\n", said.c_str());
 }
 
 void type(std::uint8_t byte) {

@@ -3,8 +3,11 @@
 #include "png_image.h"
 #include "write_files.h"
 
+#include "capture/output_file.h"
+
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -14,9 +17,18 @@ int fail(const std::string &message) {
     return 2;
 }
 
+// A signal ends the run as it would have, leaving no file being written behind.
+void end_by_signal(int signal) {
+    remove_unfinished_outputs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(signal, end_by_signal);
     CLI::App app{"vuelo-data: makes the eight data files that vuelo reads (palettes, height and "
                  "colour maps, the wave picture).",
                  "vuelo-data"};
