@@ -69,11 +69,11 @@ AVIOContext *new_context(bool write, void *opaque) {
     auto *buffer = static_cast<unsigned char *>(av_malloc(buffer_size));
     AVIOContext *context = nullptr;
     if (buffer && write)
-        context = avio_alloc_context(buffer, buffer_size, 1, opaque, nullptr, write_packet,
-                                     seek_writer);
+        context =
+            avio_alloc_context(buffer, buffer_size, 1, opaque, nullptr, write_packet, seek_writer);
     else if (buffer)
-        context = avio_alloc_context(buffer, buffer_size, 0, opaque, read_packet, nullptr,
-                                     seek_reader);
+        context =
+            avio_alloc_context(buffer, buffer_size, 0, opaque, read_packet, nullptr, seek_reader);
     if (!context)
         av_free(buffer);
     return context;

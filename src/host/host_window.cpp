@@ -107,7 +107,8 @@ void toggle_fullscreen() {
 
 // Screenshots go where the program was started, not into the data directory it works in.
 void save_screenshot() {
-    const std::string said = ::save_screenshot(options().start_dir, machine.video_memory, machine.dac);
+    const std::string said =
+        ::save_screenshot(options().start_dir, machine.video_memory, machine.dac);
     std::fprintf(stderr, "vuelo: %s\n", said.c_str());
 }
 
