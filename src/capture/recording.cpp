@@ -59,10 +59,12 @@ void recording_start() {
 #if VUELO_VIDEO
     // Headless frames are timed at --fps; a window that runs as fast as it can, or at the
     // display's refresh, is recorded at the mode's refresh rate.
-    video_settings video{video_kind::h264_mp4, screen_width, screen_height,
-                         options.fps > 0 ? options.fps : refresh_rate, output_jobs_workers()};
+    const picture_size size = window_size();
+    video_settings video{video_kind::h264_mp4,  screen_width,
+                         screen_height,         options.fps > 0 ? options.fps : refresh_rate,
+                         output_jobs_workers(), size.width,
+                         size.height,           options.high_quality};
     if (chosen == format::mp4) {
-        const picture_size size = window_size();
         video.width = size.width;
         video.height = size.height;
     } else {

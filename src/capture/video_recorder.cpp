@@ -23,6 +23,9 @@ extern "C" {
 
 namespace {
 
+// An .mp4 to share is at most 8 Mbit/s: the cap, and the buffer that may go over it for a while.
+constexpr int share_rate = 7500000, share_buffer = 4000000;
+
 video_settings settings;
 std::string path;
 output_file file;
@@ -219,6 +222,10 @@ void open_codec() {
     codec->thread_count = settings.threads;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3.
+    av_reduce(&codec->sample_aspect_ratio.num, &codec->sample_aspect_ratio.den,
+              std::int64_t{settings.shown_width} * settings.height,
+              std::int64_t{settings.shown_height} * settings.width, 1 << 16);
     if (h264) {
         codec->pix_fmt = AV_PIX_FMT_YUV420P;
         // The screen's colours are sRGB, converted with the BT.601 matrix as FFmpeg does by
@@ -229,12 +236,18 @@ void open_codec() {
         codec->color_range = AVCOL_RANGE_MPEG;
         // The window's 70 frames a second are encoded as they come, and "faster" is the slowest
         // preset that keeps up with them at 960 x 720 on a few cores. The terrain moves under
-        // every pixel in every frame: crf 16, with the bits spread evenly over the picture
-        // rather than taken from its flat parts, keeps every frame above 40 dB (PSNR) against
-        // the picture scaled up, with a margin.
+        // every pixel in every frame: --quality high's crf 16, with the bits spread evenly over
+        // the picture rather than taken from its flat parts, keeps every frame above 40 dB
+        // (PSNR) against the picture scaled up, with a margin.
         set_option("preset", "faster");
-        set_option("crf", "16");
         set_option("aq-mode", "0");
+        set_option("crf", settings.high_quality ? "16" : "12");
+        if (!settings.high_quality) {
+            // For sharing, the rate is held down instead: any T seconds take at most
+            // share_rate * T + share_buffer bits, so ten seconds stay under 10 MB.
+            codec->rc_max_rate = share_rate;
+            codec->rc_buffer_size = share_buffer;
+        }
     } else {
         codec->pix_fmt = AV_PIX_FMT_0RGB32;
         // Version 3 codes slices in parallel; their number is fixed so that the file is the
@@ -291,6 +304,7 @@ void video_start(const std::string &target, const video_settings &chosen) {
     stream = avformat_new_stream(container, nullptr);
     avcodec_parameters_from_context(stream->codecpar, codec);
     stream->time_base = codec->time_base;
+    stream->sample_aspect_ratio = codec->sample_aspect_ratio;
     stream->avg_frame_rate = codec->framerate;
     if (!video_file_open(container, file))
         start_failed("cannot record '" + path + "': out of memory");
