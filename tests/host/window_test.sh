@@ -132,6 +132,14 @@ for shot in vuelo-0001.png vuelo-0002.png; do
         || fail "$shot is not exactly a frame: ${match% *} differs in ${match#* } pixels"
 done
 [ -e "$work/data/vuelo-0001.png" ] && fail "F12 saved into the data directory"
+# Where the starting directory cannot be written, F12 says so in one line and the run goes on.
+mv "$work/start" "$work/start-away"
+xdotool key F12
+sleep 0.3
+mv "$work/start-away" "$work/start"
+grep -qxF "vuelo: cannot write '$work/start/vuelo-0001.png': No such file or directory" "$work/err" \
+    && kill -0 "$vuelo_pid" 2>/dev/null && echo "ok: F12 that cannot save says so and goes on" \
+    || fail "F12 into a place it cannot write: $(tail -1 "$work/err")"
 
 # A wider window keeps the picture's proportions, with black borders left and right.
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 720
