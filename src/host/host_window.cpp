@@ -10,6 +10,7 @@
 #include "pc/machine.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -286,6 +287,20 @@ void delay(unsigned milliseconds) {
 
 const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
 
+// Xlib ends the program when the display goes away; SDL_Quit would then wait for it forever.
+bool display_lost;
+
+int lose_display(Display *) {
+    display_lost = true;
+    std::fprintf(stderr, "vuelo: the connection to the display was lost\n");
+    std::exit(1);
+}
+
+void quit_sdl() {
+    if (!display_lost)
+        SDL_Quit();
+}
+
 } // namespace
 
 const host &window_power_on() {
@@ -294,6 +309,8 @@ const host &window_power_on() {
     choose_video_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         no_window(SDL_GetError());
-    std::atexit(SDL_Quit);
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
+        XSetIOErrorHandler(lose_display);
+    std::atexit(quit_sdl);
     return sdl_window;
 }

@@ -190,6 +190,18 @@ for way in "key ctrl+c" "key ctrl+Pause" close "signal INT" "signal TERM"; do
         || fail "$way: status $status within 1 s, expected 0"
 done
 
+# Losing the display (the X server closes the connection) finishes the recording and ends the
+# program at once with status 1 and one line.
+open_window --record "$work/lost.gif"
+sleep 0.5
+xdotool windowkill "$window"
+wait_exit 2
+lost_line=$(grep -c "^vuelo: the connection to the display was lost$" "$work/err")
+[ "$status" = 1 ] && [ "$lost_line" = 1 ] && [ "$(head -c 6 "$work/lost.gif")" = GIF89a ] \
+    && [ "$(tail -c 1 "$work/lost.gif" | od -An -tx1 | tr -d ' ')" = 3b ] \
+    && echo "ok: a lost display ends the program with status 1 and a whole recording" \
+    || fail "a lost display: status $status, stderr: $(cat "$work/err")"
+
 # A message printed while the window is open shows in its title until a key answers it: here
 # the colour map of mode 2 is short, so & ends the program with status 1 after the key.
 head -c 100 "$work/data/colores.dat" >"$work/data/colores.raw"
