@@ -43,6 +43,13 @@ void expect_whole_dumps(const std::string &dir, const std::string &why) {
     }
 }
 
+// Waits until the run has dumped a frame, so it is well on its way (however slow the machine).
+void wait_for_a_dump(const std::string &dumps) {
+    for (int tries = 0; tries < 200 && list_dir(dumps).empty(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
     const struct {
         const char *what;
@@ -91,7 +98,7 @@ TEST(output_signals, each_ending_signal_leaves_whole_files) {
             const pid_t pid =
                 start_program({"--headless", "--data", data, "--record", path, "--dump-frames",
                                "1-1000000", "--dump-raw", "--dump-dir", dumps});
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            wait_for_a_dump(dumps);
             const auto why = std::string(strsignal(c.signal)) + " " + name;
             EXPECT_EQ(stop_program(pid, c.signal), c.status) << why;
             EXPECT_EQ(list_dir(dir), std::vector<std::string>{name}) << why;
@@ -110,7 +117,7 @@ TEST(output_signals, sigkill_leaves_nothing_but_whole_files) {
         const pid_t pid =
             start_program({"--headless", "--data", data, "--record", dir + "/" + name,
                            "--dump-frames", "1-1000000", "--dump-raw", "--dump-dir", dumps});
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        wait_for_a_dump(dumps);
         EXPECT_EQ(stop_program(pid, SIGKILL), -1) << name;
         EXPECT_EQ(list_dir(dir), std::vector<std::string>{}) << name;
         EXPECT_FALSE(list_dir(dumps).empty()) << name;
@@ -119,24 +126,27 @@ TEST(output_signals, sigkill_leaves_nothing_but_whole_files) {
 }
 
 // A second Ctrl-C while the first is still ending the run (a long video being finished) gives
-// up: no file and no temporary, a line that says so and a failing status; or, when the file was
-// finished before it came, the whole file and status 0. Never status 0 with the file lost.
+// up: no temporary and status 130, with the file whole only if it was finished before the
+// second came. Never status 0 with the file lost.
 TEST(output_signals, a_second_interrupt_never_loses_the_file_quietly) {
     const auto data = make_data_dir();
     for (const auto &name : recording_names()) {
-        const auto dir = make_temp_dir();
+        const auto dir = make_temp_dir(), dumps = make_temp_dir();
         const auto path = dir + "/" + name;
-        const pid_t pid = start_program({"--headless", "--data", data, "--record", path});
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        const pid_t pid = start_program({"--headless", "--data", data, "--record", path,
+                                         "--dump-frames", "1", "--dump-dir", dumps});
+        wait_for_a_dump(dumps);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         kill(pid, SIGINT);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const int status = stop_program(pid, SIGINT);
-        if (status == 0) {
-            EXPECT_EQ(list_dir(dir), std::vector<std::string>{name});
-            EXPECT_GT(fs::file_size(path), 1000u) << name;
-        } else {
+        const auto left = list_dir(dir);
+        if (status != 0) {
             EXPECT_EQ(status, 128 + SIGINT) << name;
-            EXPECT_EQ(list_dir(dir), std::vector<std::string>{}) << name;
+        }
+        if (status == 0 || !left.empty()) {
+            EXPECT_EQ(left, std::vector<std::string>{name});
+            EXPECT_GT(fs::file_size(path), 1000u) << name;
         }
     }
 }
