@@ -46,7 +46,11 @@ set(vuelo_capture_desktop_sources
   capture/capture.cpp
   capture/frame_dumps.cpp
   capture/gif_recorder.cpp
-  capture/output_file.cpp
+  capture/indexed_png.cpp
   capture/output_jobs.cpp
-  capture/recording.cpp)
+  capture/recording.cpp
+  capture/screenshot.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
+
+# The one way a file is written, whole or not at all: the program's outputs and vuelo-data's sets.
+set(vuelo_output_file_sources capture/output_file.cpp)

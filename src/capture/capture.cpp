@@ -1,6 +1,7 @@
 #include "capture/capture.h"
 
 #include "capture/frame_dumps.h"
+#include "capture/output_file.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"
 #include "command_line/options.h"
@@ -12,7 +13,10 @@
 void captures_check() {
     if (options().record.empty())
         return;
-    if (const std::string error = recording_format_error(options().record); !error.empty()) {
+    std::string error = recording_format_error(options().record);
+    if (error.empty())
+        error = output_target_error(options().record);
+    if (!error.empty()) {
         std::fprintf(stderr, "vuelo: %s\n", error.c_str());
         std::exit(2);
     }

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// Before anything runs: a --record name this build cannot write ends the program with status 2
-// and one line saying why.
+// Before anything runs: a --record name this build cannot record, or a place it cannot write (a
+// directory, a symbolic link, a fifo, a missing or read-only directory), ends the program with
+// status 2 and one line saying why.
 void captures_check();
 // After the data directory was entered.
 void captures_start();

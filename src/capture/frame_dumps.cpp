@@ -1,6 +1,6 @@
 #include "capture/frame_dumps.h"
 
-#include "capture/output_file.h"
+#include "capture/indexed_png.h"
 #include "capture/output_jobs.h"
 
 #include <cstdio>

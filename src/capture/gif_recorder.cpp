@@ -3,11 +3,11 @@
 #include "capture/dac_rgb.h"
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
+#include "capture/recording.h"
 #include "mode13h.h"
 
 #include <gif_lib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,6 +29,9 @@ std::vector<GifFileType *> encoders;
 std::shared_ptr<const shown_frame> pending;
 long long pending_time_us;
 int last_delay_cs = 2;
+// For the line that names the file at the end.
+long frames_kept;
+long long length_cs;
 
 [[noreturn]] void gif_failed(int error) {
     std::fprintf(stderr, "vuelo: cannot write GIF '%s': %s\n", file.path.c_str(),
@@ -43,7 +46,8 @@ void check(int result) {
 }
 
 int write_to_file(GifFileType *, const GifByteType *bytes, int size) {
-    return static_cast<int>(std::fwrite(bytes, 1, size, file.stream));
+    write_output(file, bytes, static_cast<std::size_t>(size));
+    return file.error ? 0 : size;
 }
 
 int write_to_frame(GifFileType *encoder, const GifByteType *bytes, int size) {
@@ -100,13 +104,15 @@ void put_pending(int delay_cs) {
                                    std::string(GifErrorString(encoder->Error)));
         },
         [bytes] {
-            if (!failed &&
-                std::fwrite(bytes->data(), 1, bytes->size(), file.stream) != bytes->size()) {
+            write_output(file, bytes->data(), bytes->size());
+            if (file.error && !failed) {
                 failed = true;
-                output_jobs_failed(write_failure(file.path, errno));
+                output_jobs_failed(write_failure(file.path, file.error));
             }
         });
     last_delay_cs = delay_cs;
+    ++frames_kept;
+    length_cs += delay_cs;
 }
 
 long long centiseconds(long long time_us) {
@@ -132,8 +138,11 @@ void finish() {
     if (failed) {
         discard_output_file(file);
     } else if (pending) {
+        const long long size = output_size(file);
         if (auto message = close_output_file(file); !message.empty())
             output_jobs_failed(message);
+        else
+            report_recording(file.path, frames_kept, length_cs / 100.0, size);
     } else {
         discard_output_file(file);
         std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -57,10 +59,12 @@ void recording_start() {
 #if VUELO_VIDEO
     // Headless frames are timed at --fps; a window that runs as fast as it can, or at the
     // display's refresh, is recorded at the mode's refresh rate.
-    video_settings video{video_kind::h264_mp4, screen_width, screen_height,
-                         options.fps > 0 ? options.fps : refresh_rate, output_jobs_workers()};
+    const picture_size size = window_size();
+    video_settings video{video_kind::h264_mp4,  screen_width,
+                         screen_height,         options.fps > 0 ? options.fps : refresh_rate,
+                         output_jobs_workers(), size.width,
+                         size.height,           options.high_quality};
     if (chosen == format::mp4) {
-        const picture_size size = window_size();
         video.width = size.width;
         video.height = size.height;
     } else {
@@ -77,6 +81,17 @@ void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint
     else
         video_frame(time_us, pixels, dac);
 #endif
+}
+
+void report_recording(const std::string &path, long frames, double seconds, long long size) {
+    char amount[32];
+    if (size < 1000000)
+        std::snprintf(amount, sizeof amount, "%.0f kB", size / 1e3);
+    else
+        std::snprintf(amount, sizeof amount, "%.1f MB", size / 1e6);
+    // On a terminal the progress line is still there to be replaced.
+    std::fprintf(stderr, "%svuelo: recorded '%s': %ld frames, %.2f s, %s\n",
+                 isatty(STDERR_FILENO) ? "\r\033[K" : "", path.c_str(), frames, seconds, amount);
 }
 
 std::string recording_progress() {

@@ -3,6 +3,8 @@
 #include "capture/dac_rgb.h"
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
+#include "capture/recording.h"
+#include "capture/video_file.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 
@@ -21,8 +23,12 @@ extern "C" {
 
 namespace {
 
+// An .mp4 to share is at most 8 Mbit/s: the cap, and the buffer that may go over it for a while.
+constexpr int share_rate = 7500000, share_buffer = 4000000;
+
 video_settings settings;
-std::string path, temporary;
+std::string path;
+output_file file;
 AVFormatContext *container;
 AVCodecContext *codec;
 AVStream *stream;
@@ -54,9 +60,9 @@ std::string error_text(int error) {
 
 [[noreturn]] void start_failed(const std::string &message) {
     std::fprintf(stderr, "vuelo: %s\n", message.c_str());
-    if (container && container->pb)
-        avio_closep(&container->pb);
-    std::remove(temporary.c_str());
+    if (container)
+        video_file_close(container);
+    discard_output_file(file);
     std::exit(2);
 }
 
@@ -177,16 +183,19 @@ void finish() {
             output_jobs_failed(error_text(ended));
         }
     }
-    const int closed = avio_closep(&container->pb);
-    if (closed < 0 && !failed) {
+    video_file_close(container);
+    if (file.error && !failed) {
         failed = true;
-        output_jobs_failed(error_text(closed));
+        output_jobs_failed(write_failure(path, file.error));
     }
     if (!failed && last_sent) {
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-            output_jobs_failed(write_failure(path, errno));
+        const long long size = output_size(file);
+        if (auto message = close_output_file(file); !message.empty())
+            output_jobs_failed(message);
+        else
+            report_recording(path, frames_written, frames_written / double(settings.fps), size);
     } else {
-        std::remove(temporary.c_str());
+        discard_output_file(file);
         if (!failed)
             std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
                          path.c_str());
@@ -213,6 +222,10 @@ void open_codec() {
     codec->thread_count = settings.threads;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3.
+    av_reduce(&codec->sample_aspect_ratio.num, &codec->sample_aspect_ratio.den,
+              std::int64_t{settings.shown_width} * settings.height,
+              std::int64_t{settings.shown_height} * settings.width, 1 << 16);
     if (h264) {
         codec->pix_fmt = AV_PIX_FMT_YUV420P;
         // The screen's colours are sRGB, converted with the BT.601 matrix as FFmpeg does by
@@ -223,12 +236,18 @@ void open_codec() {
         codec->color_range = AVCOL_RANGE_MPEG;
         // The window's 70 frames a second are encoded as they come, and "faster" is the slowest
         // preset that keeps up with them at 960 x 720 on a few cores. The terrain moves under
-        // every pixel in every frame: crf 16, with the bits spread evenly over the picture
-        // rather than taken from its flat parts, keeps every frame above 40 dB (PSNR) against
-        // the picture scaled up, with a margin.
+        // every pixel in every frame: --quality high's crf 16, with the bits spread evenly over
+        // the picture rather than taken from its flat parts, keeps every frame above 40 dB
+        // (PSNR) against the picture scaled up, with a margin.
         set_option("preset", "faster");
-        set_option("crf", "16");
         set_option("aq-mode", "0");
+        set_option("crf", settings.high_quality ? "16" : "12");
+        if (!settings.high_quality) {
+            // For sharing, the rate is held down instead: any T seconds take at most
+            // share_rate * T + share_buffer bits, so ten seconds stay under 10 MB.
+            codec->rc_max_rate = share_rate;
+            codec->rc_buffer_size = share_buffer;
+        }
     } else {
         codec->pix_fmt = AV_PIX_FMT_0RGB32;
         // Version 3 codes slices in parallel; their number is fixed so that the file is the
@@ -272,14 +291,10 @@ void video_start(const std::string &target, const video_settings &chosen) {
     av_log_set_level(AV_LOG_QUIET);
     settings = chosen;
     path = target;
-    output_file file;
     if (auto message = open_output_file(path, file); !message.empty())
         start_failed(message);
-    temporary = file.temporary;
-    std::fclose(file.stream);
     const bool h264 = settings.kind == video_kind::h264_mp4;
-    avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska",
-                                   temporary.c_str());
+    avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska", path.c_str());
     if (!container)
         start_failed("cannot record '" + path + "': FFmpeg has no muxer for it");
     // No random identifiers or library versions: the same run gives the same file.
@@ -289,9 +304,10 @@ void video_start(const std::string &target, const video_settings &chosen) {
     stream = avformat_new_stream(container, nullptr);
     avcodec_parameters_from_context(stream->codecpar, codec);
     stream->time_base = codec->time_base;
+    stream->sample_aspect_ratio = codec->sample_aspect_ratio;
     stream->avg_frame_rate = codec->framerate;
-    if (int opened = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE); opened < 0)
-        start_failed(error_text(opened));
+    if (!video_file_open(container, file))
+        start_failed("cannot record '" + path + "': out of memory");
     AVDictionary *options = nullptr;
     // The index first, so that a browser can play the file before it has all of it.
     if (h264)

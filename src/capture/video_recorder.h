@@ -11,9 +11,11 @@
 
 enum class video_kind {
     // H.264 in yuv420p, which every browser and phone plays, scaled up nearest-neighbour to
-    // `width` x `height` first so that the pixels stay sharp.
+    // `width` x `height` first so that the pixels stay sharp; at most 8 Mbit/s unless
+    // `high_quality`.
     h264_mp4,
-    // FFV1 in RGB at 320 x 200: every pixel the exact DAC colour, widened as in the PNGs.
+    // FFV1 in RGB at 320 x 200: every pixel the exact DAC colour, widened as in the PNGs, shown
+    // in the window's shape (4:3 unless --no-aspect).
     ffv1_mkv,
 };
 
@@ -21,7 +23,9 @@ struct video_settings {
     video_kind kind;
     int width, height; // of the picture in the file (320 x 200 for FFV1)
     int fps;
-    int threads; // for the codec and the conversion
+    int threads;                   // for the codec and the conversion
+    int shown_width, shown_height; // the shape a player shows it in: the window's
+    bool high_quality;             // H.264 at its quality alone, with no cap on the rate
 };
 
 void video_start(const std::string &path, const video_settings &settings);

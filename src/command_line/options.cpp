@@ -154,6 +154,13 @@ const pc_options &parse_options(int argc, char **argv) {
                    "Write the run as an animated GIF (FILE.gif), H.264 video at the window's "
                    "size (FILE.mp4) or lossless video (FILE.mkv) (default: no recording)")
         ->type_name("FILE");
+    std::string quality = "share";
+    app.add_option("--quality", quality,
+                   "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB) or "
+                   "high (every frame close to the screen, about twice the size)")
+        ->type_name("share|high")
+        ->check(CLI::IsMember({"share", "high"}))
+        ->capture_default_str();
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
                  "as fast as possible unless --fps is given, on one thread");
@@ -167,6 +174,7 @@ const pc_options &parse_options(int argc, char **argv) {
 
     parse_or_exit(app, argc, argv);
 
+    options.high_quality = quality == "high";
     if (app.count("--keys"))
         check(parse_key_script(keys, options.keys));
     std::stable_sort(

@@ -25,9 +25,10 @@ struct pc_options {
     bool aspect = true; // show mode 13h pixels 1.2 times as tall as wide, as a 4:3 monitor did
     bool fullscreen = false;
     picture_look look = picture_look::sharp;
-    int fps = refresh_rate; // 0: as fast as possible
-    bool vsync = false;     // one frame per display refresh instead of fps
-    std::string record;     // recording to write (.gif, .mp4, .mkv), empty for none
+    int fps = refresh_rate;    // 0: as fast as possible
+    bool vsync = false;        // one frame per display refresh instead of fps
+    std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
+    bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
     bool timedemo = false;
     int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };

@@ -1,7 +1,7 @@
 #include "host/hosts.h"
 
 #include "capture/dac_rgb.h"
-#include "capture/output_file.h"
+#include "capture/screenshot.h"
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
@@ -12,6 +12,7 @@
 #include "pc/scene.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,20 +137,9 @@ void save_screenshot() {
                              "give --capture-dir DIR\n");
         return;
     }
-    for (int number = 1;; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
-        const std::string path = options().capture_dir + name;
-        if (access(path.c_str(), F_OK) != 0) {
-            // A screenshot that cannot be written is reported, and the demo goes on.
-            if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
-                !error.empty())
-                std::fprintf(stderr, "vuelo: no screenshot: %s\n", error.c_str());
-            else
-                std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
-            return;
-        }
-    }
+    const std::string said =
+        ::save_screenshot(options().capture_dir, machine.video_memory, machine.dac);
+    std::fprintf(stderr, "vuelo: %s\n", said.c_str());
 }
 
 void type(std::uint8_t byte) {
@@ -281,6 +271,20 @@ void delay(unsigned milliseconds) {
 
 const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
 
+// Xlib ends the program when the display goes away; SDL_Quit would then wait for it forever.
+bool display_lost;
+
+int lose_display(Display *) {
+    display_lost = true;
+    std::fprintf(stderr, "vuelo: the connection to the display was lost\n");
+    std::exit(1);
+}
+
+void quit_sdl() {
+    if (!display_lost)
+        SDL_Quit();
+}
+
 } // namespace
 
 const host &window_power_on() {
@@ -289,6 +293,8 @@ const host &window_power_on() {
     choose_video_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         no_window(SDL_GetError());
-    std::atexit(SDL_Quit);
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
+        XSetIOErrorHandler(lose_display);
+    std::atexit(quit_sdl);
     return sdl_window;
 }

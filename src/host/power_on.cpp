@@ -3,6 +3,7 @@
 #include "pc/pc.h"
 
 #include "capture/capture.h"
+#include "capture/output_file.h"
 #include "command_line/options.h"
 #include "host/hosts.h"
 #include "pc/interrupts.h"
@@ -42,7 +43,7 @@ void pc_power_on(int argc, char **argv) {
     const pc_options &options = parse_options(argc, argv);
     captures_check();
     powered_on = std::chrono::steady_clock::now();
-    catch_interrupts();
+    catch_interrupts(remove_unfinished_outputs);
     chosen = &chosen_host_power_on();
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
         std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());

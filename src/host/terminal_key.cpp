@@ -18,7 +18,7 @@ std::uint8_t read_terminal_key() {
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     unsigned char byte = unanswered_key;
-    // Only SIGINT and SIGTERM are caught, so a read cut short by a signal is one of them.
+    // A read cut short by a signal is cut short by one that ends the program.
     const ssize_t got = read(STDIN_FILENO, &byte, 1);
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     end_if_interrupted();

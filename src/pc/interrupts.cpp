@@ -7,37 +7,42 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted;
+const int caught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// A second signal while the first is still on its way out ends the program on the spot.
-void note_signal(int) {
-    if (interrupted)
-        _exit(0);
-    interrupted = 1;
+volatile std::sig_atomic_t interrupted; // the first signal's number
+void (*giving_up)();
+
+void note_signal(int signal) {
+    if (interrupted) {
+        giving_up();
+        _exit(128 + signal);
+    }
+    interrupted = signal;
 }
 
 } // namespace
 
-void catch_interrupts() {
+void catch_interrupts(void (*give_up)()) {
+    giving_up = give_up;
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a blocking terminal read returns, so the signal is seen at once.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : caught)
+        sigaction(signal, &action, nullptr);
 }
 
 void end_if_interrupted() {
     if (interrupted)
-        std::exit(0);
+        std::exit(interrupted == SIGINT || interrupted == SIGTERM ? 0 : 128 + interrupted);
 }
 
 void without_interrupts(const std::function<void()> &start) {
     sigset_t interrupts, previous;
     sigemptyset(&interrupts);
-    sigaddset(&interrupts, SIGINT);
-    sigaddset(&interrupts, SIGTERM);
+    for (const int signal : caught)
+        sigaddset(&interrupts, signal);
     pthread_sigmask(SIG_BLOCK, &interrupts, &previous);
     start();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);

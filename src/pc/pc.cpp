@@ -66,6 +66,8 @@ bool pc_key_waiting() {
 }
 
 std::uint8_t pc_read_key() {
+    // A signal that cut a file's opening short ends the run here, before its report is answered.
+    end_if_interrupted();
     if (machine.keyboard.empty())
         return shown_by->wait_key();
     const std::uint8_t key = machine.keyboard.front();

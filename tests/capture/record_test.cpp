@@ -168,7 +168,7 @@ class video : public testing::Test {
         const auto run = run_command(
             ffprobe, {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                       "stream=codec_name,pix_fmt,width,height,r_frame_rate,avg_frame_rate,"
-                      "nb_read_frames",
+                      "nb_read_frames,display_aspect_ratio",
                       "-of", "default=noprint_wrappers=1", path});
         EXPECT_EQ(run.status, 0) << run.err;
         std::map<std::string, std::string> values;
@@ -205,6 +205,7 @@ TEST_F(video, mkv_gives_back_every_frame_exactly) {
     auto info = probe(path);
     EXPECT_EQ(info["codec_name"], "ffv1");
     EXPECT_EQ(info["width"] + "x" + info["height"], "320x200");
+    EXPECT_EQ(info["display_aspect_ratio"], "4:3");
     EXPECT_EQ(info["nb_read_frames"], "300");
     EXPECT_EQ(info["r_frame_rate"], "70/1");
     const auto decoded = run_command(
@@ -223,37 +224,49 @@ TEST_F(video, mkv_gives_back_every_frame_exactly) {
 // Every frame against the screen scaled up nearest-neighbour in RGB and converted to the video's
 // yuv420p as FFmpeg converts by default: what the codec lost, frame by frame. The build's data
 // set gives the frames a person records (the fixture's palettes are noise, on purpose).
+// The default, for sharing, keeps ten seconds under 10 MB; --quality high keeps every frame
+// above 40 dB.
 TEST_F(video, mp4_keeps_every_frame_at_the_run_rate_close_to_the_scaled_screen) {
-    const auto dir = make_temp_dir();
-    const auto path = dir + "/run.mp4";
-    const auto run = run_vuelo(VUELO_DEFAULT_DATA, {"--frames", "700", "--keys", "amp@300,esc@500",
-                                                    "--dump-frames", "1-700", "--record", path});
-    ASSERT_EQ(run.status, 0) << run.err;
-    auto info = probe(path);
-    EXPECT_EQ(info["codec_name"], "h264");
-    EXPECT_EQ(info["pix_fmt"], "yuv420p");
-    EXPECT_EQ(info["width"] + "x" + info["height"], "960x720");
-    EXPECT_EQ(info["nb_read_frames"], "700");
-    EXPECT_EQ(info["r_frame_rate"], "70/1");
-    EXPECT_EQ(info["avg_frame_rate"], "70/1");
+    for (const bool high : {false, true}) {
+        const auto dir = make_temp_dir();
+        const auto path = dir + "/run.mp4";
+        const auto run = run_vuelo(
+            VUELO_DEFAULT_DATA, {"--frames", "700", "--keys", "amp@300,esc@500", "--dump-frames",
+                                 "1-700", "--record", path, "--quality", high ? "high" : "share"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (!high) {
+            EXPECT_LE(fs::file_size(path), 10000000u);
+        }
+        auto info = probe(path);
+        EXPECT_EQ(info["codec_name"], "h264");
+        EXPECT_EQ(info["pix_fmt"], "yuv420p");
+        EXPECT_EQ(info["width"] + "x" + info["height"], "960x720");
+        EXPECT_EQ(info["nb_read_frames"], "700");
+        EXPECT_EQ(info["r_frame_rate"], "70/1");
+        EXPECT_EQ(info["avg_frame_rate"], "70/1");
 
-    const auto stats = dir + "/psnr.log";
-    const auto compared =
-        run_command(ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
-                             run.dump + "/frame-%06d.png", "-lavfi",
-                             "[1:v]scale=960:720:flags=neighbor,format=rgb24[screen];"
-                             "[0:v][screen]psnr=shortest=1:stats_file=" +
-                                 stats,
-                             "-f", "null", "-"});
-    ASSERT_EQ(compared.status, 0) << compared.err;
-    std::ifstream lines(stats);
-    long frames = 0;
-    for (std::string line; std::getline(lines, line); ++frames) {
-        const auto at = line.find("psnr_avg:");
-        ASSERT_NE(at, std::string::npos) << line;
-        EXPECT_GE(std::stod(line.substr(at + 9)), 40.0) << line;
+        const auto stats = dir + "/psnr.log";
+        const auto compared =
+            run_command(ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
+                                 run.dump + "/frame-%06d.png", "-lavfi",
+                                 "[1:v]scale=960:720:flags=neighbor,format=rgb24[screen];"
+                                 "[0:v][screen]psnr=shortest=1:stats_file=" +
+                                     stats,
+                                 "-f", "null", "-"});
+        ASSERT_EQ(compared.status, 0) << compared.err;
+        std::ifstream lines(stats);
+        long frames = 0;
+        double sum = 0;
+        for (std::string line; std::getline(lines, line); ++frames) {
+            const auto at = line.find("psnr_avg:");
+            ASSERT_NE(at, std::string::npos) << line;
+            const double psnr = std::stod(line.substr(at + 9));
+            sum += psnr;
+            EXPECT_GE(psnr, high ? 40.0 : 30.0) << line;
+        }
+        EXPECT_EQ(frames, 700);
+        EXPECT_GE(sum / 700, high ? 44.0 : 40.0);
     }
-    EXPECT_EQ(frames, 700);
 }
 
 TEST_F(video, mp4_takes_the_windows_size) {
@@ -296,6 +309,21 @@ TEST_F(video, fps_sets_the_rate_and_a_signal_still_leaves_a_whole_file) {
         const auto decoded = run_command(ffmpeg, {"-v", "error", "-i", path, "-f", "null", "-"});
         EXPECT_EQ(decoded.status, 0) << name;
         EXPECT_EQ(decoded.err, "") << name;
+    }
+}
+
+// Every recording ends with one line that says where it went and what it holds.
+TEST_F(video, each_recording_ends_with_a_line_naming_its_file) {
+    const auto data = make_data_dir();
+    for (const char *name : {"run.gif", "run.mp4", "run.mkv"}) {
+        const auto path = make_temp_dir() + "/" + name;
+        const auto run = run_vuelo(data, {"--frames", "140", "--record", path});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string start = "vuelo: recorded '" + path + "': ";
+        EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+        const auto frames = std::string(name) == "run.gif" ? "70 frames" : "140 frames";
+        EXPECT_NE(run.err.find(frames + std::string(", 2.00 s, ")), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

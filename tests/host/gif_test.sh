@@ -18,10 +18,13 @@ for fps in 70 50; do
     "$vuelo" --headless --data "$work/data" --frames 200 --keys esc@150 --fps $fps \
         --record "$work/run.gif" --dump-frames 1-200 --dump-dir "$work/dump" 2>"$work/err" \
         || { fail "--fps $fps: run failed: $(cat "$work/err")"; continue; }
-    [ -s "$work/err" ] && fail "--fps $fps: stderr is not a terminal, yet got: $(cat "$work/err")"
     # Delays under 2/100 s are stretched by browsers, so at 70 fps every second frame is kept;
     # at 50 fps every frame lasts 2/100 s and is kept.
     step=$(( fps > 50 ? 2 : 1 ))
+    # Not a terminal, so no progress line: only the one line that names the file at the end.
+    line="vuelo: recorded '$work/run.gif': $(( 200 / step )) frames, [0-9.]+ s, [0-9.]+ [kM]B"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -Eqx "$line" "$work/err" \
+        || fail "--fps $fps: expected one line naming the file, got: $(cat "$work/err")"
     delays=($(identify -format '%T ' "$work/run.gif"))
     frames=${#delays[@]}
     [ "$frames" -eq $(( 200 / step )) ] || fail "--fps $fps: $frames frames, expected $(( 200 / step ))"

@@ -168,6 +168,14 @@ for shot in vuelo-0001.png vuelo-0002.png; do
         || fail "$shot is not exactly a frame: ${match% *} differs in ${match#* } pixels"
 done
 [ -e "$work/data/vuelo-0001.png" ] && fail "F12 saved into the data directory"
+# Where the starting directory cannot be written, F12 says so in one line and the run goes on.
+mv "$work/start" "$work/start-away"
+xdotool key F12
+wait_until 'grep -q "cannot write" "$work/err"'
+mv "$work/start-away" "$work/start"
+grep -qxF "vuelo: cannot write '$work/start/vuelo-0001.png': No such file or directory" "$work/err" \
+    && kill -0 "$vuelo_pid" 2>/dev/null && echo "ok: F12 that cannot save says so and goes on" \
+    || fail "F12 into a place it cannot write: $(tail -1 "$work/err")"
 
 # A wider window keeps the picture's proportions, with black borders left and right.
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 720
@@ -242,15 +250,19 @@ xdotool key F12
 wait_until '[ -f "$work/shots/vuelo-0001.png" ]'
 [ -f "$work/shots/vuelo-0001.png" ] && [ ! -e "$work/start/vuelo-0003.png" ] \
     && echo "ok: F12 saves into --capture-dir" || fail "F12 did not save into --capture-dir"
-# A screenshot that cannot be written (its directory gone) is one line, and the demo goes on.
-rm -r "$work/shots"
-xdotool key F12
-wait_until 'grep -q "no screenshot" "$work/err"'
-[ "$(grep -c 'no screenshot' "$work/err")" = 1 ] && kill -0 "$vuelo_pid" 2>/dev/null \
-    && echo "ok: F12 into a directory gone says so and the demo goes on" \
-    || fail "F12 into a directory gone: $(cat "$work/err")"
 kill "$vuelo_pid"
 wait_exit
+
+# Losing the display (the X server closes the connection) finishes the recording and ends the
+# program at once with status 1 and one line.
+open_window --record "$work/lost.gif"
+xdotool windowkill "$window"
+wait_exit
+lost_line=$(grep -c "^vuelo: the connection to the display was lost$" "$work/err")
+[ "$status" = 1 ] && [ "$lost_line" = 1 ] && [ "$(head -c 6 "$work/lost.gif")" = GIF89a ] \
+    && [ "$(tail -c 1 "$work/lost.gif" | od -An -tx1 | tr -d ' ')" = 3b ] \
+    && echo "ok: a lost display ends the program with status 1 and a whole recording" \
+    || fail "a lost display: status $status, stderr: $(cat "$work/err")"
 
 # White pixels in picture $1's part $2 (WxH+X+Y).
 white_pixels() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -107,6 +108,70 @@ TEST(cli, without_an_output_directory_is_a_usage_error) {
     const run_result run = run_vuelo_data({});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// One name taken by a directory, first, in the middle or last: either all eight files are the
+// new set or all are as before, and the message names the file.
+TEST(cli, a_set_that_cannot_all_be_named_changes_nothing) {
+    for (const bool old_set : {false, true}) {
+        for (const char *blocked : {"alturas.dat", "p2.act", "sin.raw"}) {
+            const std::string out = make_temp_dir();
+            if (old_set) {
+                ASSERT_EQ(run_vuelo_data({out, "--seed", "1"}).status, 0);
+            }
+            std::filesystem::remove(out + "/" + blocked);
+            std::filesystem::create_directory(out + "/" + blocked);
+            std::map<std::string, bytes> before;
+            for (const std::string &name : list_dir(out))
+                if (name != blocked)
+                    before[name] = read_file(out + "/" + name);
+
+            const run_result run = run_vuelo_data({out, "--seed", "2"});
+            const std::string why = std::string(blocked) + (old_set ? " over a set" : "");
+            EXPECT_EQ(run.status, 2) << why;
+            EXPECT_EQ(run.err, "vuelo-data: cannot write '" + out + "/" + blocked +
+                                   "': Is a directory (the files there are as they were)\n")
+                << why;
+            std::vector<std::string> names;
+            for (const auto &[name, content] : before) {
+                names.push_back(name);
+                EXPECT_EQ(read_file(out + "/" + name), content) << why << ": " << name;
+            }
+            names.push_back(blocked);
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(list_dir(out), names) << why;
+        }
+    }
+}
+
+// The disk refusing a file: the message names that file, not a temporary one.
+TEST(cli, a_refused_write_names_the_file_and_leaves_nothing) {
+    const std::string out = make_temp_dir();
+    run_result run;
+    {
+        const file_size_limit limit(40000);
+        run = run_vuelo_data({out});
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vuelo-data: cannot write '" + out + "/alturas.dat': File too large\n");
+    EXPECT_EQ(list_dir(out), std::vector<std::string>{});
+}
+
+// An image read from a pipe is read once, so it gives the set the same file gives.
+TEST(cli, a_heightmap_from_a_pipe_is_the_same_as_from_a_file) {
+    const std::string scratch = make_temp_dir();
+    write_png(scratch + "/hills.png", 64, 64, [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>((x * 4) ^ (y * 3));
+        return rgb8{v, v, v};
+    });
+    ASSERT_EQ(run_vuelo_data({scratch + "/file", "--heightmap", scratch + "/hills.png"}).status, 0);
+    const run_result piped =
+        run_command("/bin/sh", {"-c", "cat \"$0\" | \"$1\" \"$2\" --heightmap /dev/stdin",
+                                scratch + "/hills.png", VUELO_DATA_PROGRAM, scratch + "/pipe"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    for (const std::string &name : data_files)
+        EXPECT_EQ(read_file(scratch + "/pipe/" + name), read_file(scratch + "/file/" + name))
+            << name;
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "png_image.h"
 #include "write_files.h"
 
+#include "capture/output_file.h"
 #include "command_line/help_format.h"
 
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -30,9 +32,18 @@ std::optional<std::uint64_t> parse_seed(const std::string &text) {
     return seed;
 }
 
+// A signal ends the run as it would have, leaving no file being written behind.
+void end_by_signal(int signal) {
+    remove_unfinished_outputs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(signal, end_by_signal);
     CLI::App app{"vuelo-data: makes the eight data files that vuelo reads (palettes, height and "
                  "colour maps, the wave picture).",
                  "vuelo-data"};

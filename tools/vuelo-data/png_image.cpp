@@ -6,20 +6,25 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// libpng's own report for a file that is not a PNG at all is only "Read Error"; the signature
-// check gives the user the real reason.
-void check_signature(const std::string &path) {
+// The whole file, read once, so a pipe or a fifo works as well as a file.
+std::vector<png_byte> read_whole(const std::string &path) {
     std::FILE *in = std::fopen(path.c_str(), "rb");
     if (!in)
         throw image_error("cannot read '" + path + "': " + std::strerror(errno));
-    png_byte signature[8] = {};
-    const std::size_t got = std::fread(signature, 1, sizeof signature, in);
+    std::vector<png_byte> bytes;
+    png_byte block[65536];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    const bool failed = std::ferror(in);
+    const int error = errno;
     std::fclose(in);
-    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0)
-        throw image_error("cannot read '" + path + "': not a PNG image");
+    if (failed)
+        throw image_error("cannot read '" + path + "': " + std::strerror(error));
+    return bytes;
 }
 
 std::string reason_of(const png_image &png) {
@@ -30,10 +35,14 @@ std::string reason_of(const png_image &png) {
 } // namespace
 
 rgba_image read_png(const std::string &path) {
-    check_signature(path);
+    const std::vector<png_byte> bytes = read_whole(path);
+    // libpng's own report for a file that is not a PNG at all is only "Read Error"; the signature
+    // check gives the user the real reason.
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        throw image_error("cannot read '" + path + "': not a PNG image");
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         throw image_error("cannot read '" + path + "': " + reason_of(png));
     // A header may claim any size; past this the image is far larger than any map or picture
     // needs, and decoding it would only exhaust memory.

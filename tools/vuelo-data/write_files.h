@@ -10,6 +10,7 @@ struct write_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Creates `dir` if needed, writes every file under a temporary name, and renames them into place
-// only once all are written. On failure the temporary files are removed and write_error thrown.
+// Creates `dir` if needed, writes every file as an unnamed (or private) file beside its place, and
+// names them only once all are written, all or none: when one cannot take its name, those before
+// it are put back as they were, nothing is left behind, and write_error names that file.
 void write_data_set(const data_set &set, const std::string &dir);
