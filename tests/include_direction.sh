@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Includes point one way: host -> capture -> pc -> command_line, and the demo -> its scenes ->
+# Includes point one way: host -> capture -> pc -> command_line (the host also draws text), and the demo -> its scenes ->
 # display -> resources -> pc. Fails naming each #include in src/ that points against that: a
 # folder may include itself, the folders its row lists, and the headers at the top of src/.
 # Usage: include_direction.sh [SRC]
@@ -7,7 +7,7 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
-    [host]="capture pc command_line"
+    [host]="capture pc command_line text"
     [capture]="pc command_line"
     [pc]="command_line"
     [command_line]=""
@@ -18,6 +18,7 @@ declare -A may_include=(
     [display]="resources pc numeric"
     [resources]="pc numeric"
     [numeric]=""
+    [text]="" # the lettering of the picture and of the window's messages
 )
 
 faults=0

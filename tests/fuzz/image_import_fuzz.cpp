@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(out && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0);
     rgba_image image;
     try {
-        image = read_png(image_path);
+        image = read_png(std::vector<std::uint8_t>(data, data + size), image_path);
     } catch (const image_error &error) {
         check(std::string(error.what()).find(image_path) != std::string::npos);
         return 0;

@@ -1,9 +1,7 @@
 #include "jpeg_image.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
@@ -36,7 +34,8 @@ void warning(j_common_ptr info, int level) {
 
 // Decodes into `image`; the reason of a failure, or empty. Only plain data lives across the
 // long jump.
-const char *decode(std::FILE *in, rgba_image &image, error_exit_to &error) {
+const char *decode(const std::vector<std::uint8_t> &bytes, rgba_image &image,
+                   error_exit_to &error) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = error_exit;
@@ -46,7 +45,7 @@ const char *decode(std::FILE *in, rgba_image &image, error_exit_to &error) {
         return error.reason;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, in);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (info.image_width > largest_side || info.image_height > largest_side) {
         std::snprintf(error.reason, sizeof error.reason, "%u x %u is larger than %u x %u",
@@ -70,14 +69,10 @@ const char *decode(std::FILE *in, rgba_image &image, error_exit_to &error) {
 
 } // namespace
 
-rgba_image read_jpeg(const std::string &path) {
-    std::FILE *in = std::fopen(path.c_str(), "rb");
-    if (!in)
-        throw image_error("cannot read '" + path + "': " + std::strerror(errno));
+rgba_image read_jpeg(const std::vector<std::uint8_t> &bytes, const std::string &path) {
     rgba_image image;
     error_exit_to error{};
-    const char *reason = decode(in, image, error);
-    std::fclose(in);
+    const char *reason = decode(bytes, image, error);
     if (reason)
         throw image_error("cannot read '" + path + "': " + reason);
     return image;

@@ -2,30 +2,10 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The whole file, read once, so a pipe or a fifo works as well as a file.
-std::vector<png_byte> read_whole(const std::string &path) {
-    std::FILE *in = std::fopen(path.c_str(), "rb");
-    if (!in)
-        throw image_error("cannot read '" + path + "': " + std::strerror(errno));
-    std::vector<png_byte> bytes;
-    png_byte block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    const bool failed = std::ferror(in);
-    const int error = errno;
-    std::fclose(in);
-    if (failed)
-        throw image_error("cannot read '" + path + "': " + std::strerror(error));
-    return bytes;
-}
 
 std::string reason_of(const png_image &png) {
     const std::string message = png.message;
@@ -34,8 +14,7 @@ std::string reason_of(const png_image &png) {
 
 } // namespace
 
-rgba_image read_png(const std::string &path) {
-    const std::vector<png_byte> bytes = read_whole(path);
+rgba_image read_png(const std::vector<std::uint8_t> &bytes, const std::string &path) {
     // libpng's own report for a file that is not a PNG at all is only "Read Error"; the signature
     // check gives the user the real reason.
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)

@@ -1,4 +1,4 @@
-// Reading a PNG file of any kind as 8-bit RGBA.
+// Decoding a PNG of any kind, held in memory, as 8-bit RGBA.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,6 @@ struct image_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws image_error, with the reason, for a file that is missing or not a readable PNG.
-rgba_image read_png(const std::string &path);
+// Throws image_error, with the reason, for bytes that are not a readable PNG; `path` only names
+// where they came from in the message.
+rgba_image read_png(const std::vector<std::uint8_t> &bytes, const std::string &path);
