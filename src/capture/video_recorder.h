@@ -6,6 +6,8 @@
 // at tick N - 1, so every frame is kept once.
 #pragma once
 
+#include "modules/module.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,8 +26,18 @@ struct video_settings {
     int threads; // for the codec and the conversion
 };
 
-void video_start(const std::string &path, const video_settings &settings);
-// `time_us` is when the frame was shown, in microseconds from any fixed start.
-void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
-// For the progress line: the codec, its threads and the frames written so far.
-std::string video_progress();
+// What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does.
+struct video_recorder {
+    const char *version;
+    void (*start)(const std::string &path, const video_settings &settings);
+    // `time_us` is when the frame was shown, in microseconds from any fixed start.
+    void (*frame)(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+    // For the progress line: the codec, its threads and the frames written so far.
+    std::string (*progress)();
+};
+
+VUELO_MODULE_ENTRY const video_recorder *vuelo_video_module();
+
+// The module, opened the first time it is asked for; or nullptr, with `why` saying in a few words
+// why there is no video (video_loader.cpp; video_none.cpp in a build without video).
+const video_recorder *open_video_recorder(std::string &why);

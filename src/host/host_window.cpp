@@ -1,8 +1,7 @@
-#include "pc/host.h"
-
 #include "capture/output_file.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
+#include "host/window_module.h"
 #include "host/window_size.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
@@ -30,14 +29,6 @@ SDL_Window *window;
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
-
-[[noreturn]] void no_window(const char *why) {
-    std::fprintf(stderr,
-                 "vuelo: cannot open a window (%s); run it with --headless, or record it with "
-                 "--headless --record vuelo.gif\n",
-                 why);
-    std::exit(2);
-}
 
 void draw() {
     std::uint32_t colours[256];
@@ -297,9 +288,7 @@ void delay(unsigned milliseconds) {
 
 const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
 
-} // namespace
-
-const host &window_power_on(const pc_options &options) {
+const host &power_on(const pc_options &options) {
     settings = options;
     // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -308,4 +297,11 @@ const host &window_power_on(const pc_options &options) {
         no_window(SDL_GetError());
     std::atexit(SDL_Quit);
     return sdl_window;
+}
+
+} // namespace
+
+const window_module *vuelo_window_module() {
+    static const window_module table{VUELO_VERSION, power_on};
+    return &table;
 }
