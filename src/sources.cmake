@@ -29,12 +29,11 @@ set(vuelo_command_line_sources
   command_line/scripts.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
-set(vuelo_host_sources
+set(vuelo_host_sources host/power_on.cpp)
+set(vuelo_host_desktop_sources
+  host/choose_desktop.cpp
   host/host_headless.cpp
   host/progress.cpp)
-set(vuelo_host_desktop_sources
-  host/pacing.cpp
-  host/terminal_key.cpp)
 set(vuelo_host_web_sources host/host_web.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
@@ -46,3 +45,19 @@ set(vuelo_capture_desktop_sources
   capture/output_jobs.cpp
   capture/recording.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
+
+# The desktop's optional parts, each a module opened only when a run needs it (modules/module.h):
+# the loader that opens it, the module itself, and the null file a build without it has instead.
+set(vuelo_modules_sources modules/module.cpp)
+set(vuelo_window_loader_sources host/window_loader.cpp)
+# The window module calls back into the program for the machine and the captures; the keyboard
+# table only the window reads, so the program has no copy to give it.
+set(vuelo_window_module_sources
+  host/host_window.cpp
+  host/pacing.cpp
+  host/terminal_key.cpp
+  pc/dos_keyboard.cpp)
+set(vuelo_window_none_sources host/host_no_window.cpp)
+set(vuelo_video_loader_sources capture/video_loader.cpp)
+set(vuelo_video_module_sources capture/video_recorder.cpp)
+set(vuelo_video_none_sources capture/video_none.cpp)

@@ -3,10 +3,13 @@
 // page records the canvas itself.
 #include "capture/capture.h"
 
-#include "capture/recording.h"
+#include "command_line/options.h"
 #include "pc/machine.h"
 
 #include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 EM_JS(void, web_dump,
       (long frame, const std::uint8_t *pixels, int pixel_bytes, const std::uint8_t *dac,
@@ -16,26 +19,19 @@ EM_JS(void, web_dump,
                           HEAPU8.slice(dac, dac + dac_bytes));
       });
 
-namespace {
-
-std::vector<frame_range> dumps;
-
-} // namespace
-
-std::string recording_format_error(const std::string &) {
-    return "the page cannot write --record files; its Record button records the canvas";
+void captures_check() {
+    if (!options().record.empty()) {
+        std::fputs("vuelo: the page cannot write --record files; its Record button records the "
+                   "canvas\n",
+                   stderr);
+        std::exit(2);
+    }
 }
 
-std::string recording_progress() {
-    return "";
-}
-
-void captures_start(const pc_options &options) {
-    dumps = options.dumps;
-}
+void captures_start() {}
 
 void captures_dump(long frame) {
-    if (frame_listed(dumps, frame))
+    if (frame_listed(options().dumps, frame))
         web_dump(frame, machine.video_memory, frame_size, &machine.dac[0][0], sizeof machine.dac);
 }
 

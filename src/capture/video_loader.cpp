@@ -6,6 +6,6 @@ const video_recorder *open_video_recorder(std::string &why) {
     const auto *module =
         static_cast<const video_recorder *>(open_module("vuelo-video", "vuelo_video_module", why));
     if (!module)
-        why = "recording .mp4 and .mkv needs vuelo-video, which would not load (" + why + ")";
+        why = "video needs the vuelo-video package (" + why + "); .gif works without it";
     return module;
 }

@@ -1,5 +1,6 @@
-// The window of a build with one: the vuelo-window module, so that a headless run never loads
-// SDL2 or the display's libraries.
+// The window of a build with one: the vuelo-window module, opened only when a run asks for a
+// window, so that a headless run never maps SDL2 or the display's libraries.
+#include "host/hosts.h"
 #include "host/window_module.h"
 
 #include <cstdio>
@@ -14,11 +15,11 @@ void no_window(const char *why) {
     std::exit(2);
 }
 
-const host &window_power_on(const pc_options &options) {
+const host &window_power_on() {
     std::string why;
     const auto *module =
         static_cast<const window_module *>(open_module("vuelo-window", "vuelo_window_module", why));
     if (!module)
         no_window(why.c_str());
-    return module->power_on(options);
+    return module->power_on();
 }

@@ -1,14 +1,14 @@
-// The window as a module, vuelo-window.so (host_window.cpp, with SDL2, pacing and terminal keys),
-// which window_loader.cpp opens when a run first asks for a window.
+// The window as a module, vuelo-window.so (host_window.cpp with SDL2), which window_loader.cpp
+// opens when a run first asks for a window, so that a headless run maps no display library.
 #pragma once
 
 #include "modules/module.h"
 #include "pc/host.h"
 
 struct window_module {
-    const char *version;
-    // window_power_on of the program's contract in pc/host.h.
-    const host &(*power_on)(const pc_options &options);
+    const char *version; // VUELO_VERSION of the module's build; first, as module.h requires
+    // Opens the display, as window_power_on in host/hosts.h promises.
+    const host &(*power_on)();
 };
 
 VUELO_MODULE_ENTRY const window_module *vuelo_window_module();

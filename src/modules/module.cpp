@@ -32,8 +32,8 @@ opened open_file(const fs::path &file, const char *entry) {
     const void *table = table_of();
     const char *version = *static_cast<const char *const *>(table);
     if (std::strcmp(version, VUELO_VERSION) != 0)
-        return {nullptr, file.string() + " is from vuelo " + version + ", this is vuelo " +
-                             VUELO_VERSION};
+        return {nullptr,
+                file.string() + " is from vuelo " + version + ", this is vuelo " + VUELO_VERSION};
     return {table, ""};
 }
 
@@ -49,7 +49,8 @@ opened find_and_open(const std::string &name, const char *entry) {
         if (fs::exists(file, error))
             return open_file(file, entry);
     }
-    return {nullptr, "no " + module_file(name) + " in " + installed.string()};
+    return {nullptr,
+            "no " + module_file(name) + " in " + installed.string() + " or beside the program"};
 }
 
 } // namespace
