@@ -126,7 +126,7 @@ int main(int argc, char **argv) {
     const double start_ratio = fast.start_up.seconds / plain.start_up.seconds;
     const double flight_ratio = plain.flight.seconds / fast.flight.seconds;
     const int fast_objects = shared_objects(programs[0]);
-    std::printf("median of %d runs of each, alternating, whole processes on cpu %d alone\n", runs,
+    std::printf("median of %d runs of each, alternating, whole processes all on cpu %d\n", runs,
                 sched_getcpu());
     std::printf("%-27s %12s %12s %7s   %s\n", "", "vuelo", "vuelo-plain", "ratio", "target");
     print_row("start-up (--frames 1)", fast.start_up.seconds * 1e3, plain.start_up.seconds * 1e3,
