@@ -331,7 +331,7 @@ std::string video_progress() {
 
 } // namespace
 
-const video_recorder *vuelo_video_module() {
+const void *vuelo_video_module() {
     static const video_recorder table{VUELO_VERSION, video_start, video_frame, video_progress};
     return &table;
 }

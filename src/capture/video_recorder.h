@@ -36,7 +36,8 @@ struct video_recorder {
     std::string (*progress)();
 };
 
-VUELO_MODULE_ENTRY const video_recorder *vuelo_video_module();
+// Returns the module's video_recorder; of the one type every module entry has.
+VUELO_MODULE_ENTRY const void *vuelo_video_module();
 
 // The module, opened the first time it is asked for; or nullptr, with `why` saying in a few words
 // why there is no video (video_loader.cpp; video_none.cpp in a build without video).

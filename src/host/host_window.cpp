@@ -302,7 +302,7 @@ const host &power_on() {
 
 } // namespace
 
-const window_module *vuelo_window_module() {
+const void *vuelo_window_module() {
     static const window_module table{VUELO_VERSION, power_on};
     return &table;
 }

@@ -11,7 +11,8 @@ struct window_module {
     const host &(*power_on)();
 };
 
-VUELO_MODULE_ENTRY const window_module *vuelo_window_module();
+// Returns the module's window_module; of the one type every module entry has.
+VUELO_MODULE_ENTRY const void *vuelo_window_module();
 
 // Ends the program with status 2, saying in one line that no window opens and why.
 [[noreturn]] void no_window(const char *why);

@@ -14,5 +14,5 @@
 // for, or what the dynamic linker or the version check refused).
 const void *open_module(const std::string &name, const char *entry, std::string &why);
 
-// How a module declares its entry: C linkage, the one symbol it exports.
+// How a module declares its entry, `const void *entry()`: C linkage, the one symbol it exports.
 #define VUELO_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
