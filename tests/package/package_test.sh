@@ -76,7 +76,7 @@ for path in usr/bin/vuelo usr/bin/vuelo-data usr/share/man/man6/vuelo.6.gz \
         [ ! -e "$root/$path" ] || fail "a package without a window holds $path"
     fi
 done
-modules=$(cd "$root" && find usr/lib -name '*.so' | sort)
+modules=$(cd "$root" && find usr -name '*.so' | sort)
 [ "$modules" = "$([ "$window" = yes ] && echo "usr/lib/$(gcc -print-multiarch)/vuelo/vuelo-window.so")" ] ||
     fail "vuelo's modules: $modules"
 
