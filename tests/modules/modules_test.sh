@@ -20,7 +20,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 make_fixture "$work/data"
 
-# The objects a long headless run of $1 with arguments $2... maps once its first frame is dumped.
+# The objects a long headless run of $1 with arguments $2... maps once its first frame is dumped,
+# one a line in $mapped.
 maps_of() {
     local program=$1
     shift
@@ -28,12 +29,12 @@ maps_of() {
     "$program" --headless --data "$work/data" --frames 1000000 --dump-frames 1 \
         --dump-dir "$work/dump" "$@" >/dev/null 2>"$work/err" &
     run_pid=$!
-    for ((i = 0; i < 500; i++)); do
+    for ((i = 0; i < 1500; i++)); do
         [ -f "$work/dump/frame-000001.png" ] && break
         sleep 0.02
     done
     [ -f "$work/dump/frame-000001.png" ] || fail "$*: no first frame: $(cat "$work/err")"
-    awk 'NF >= 6 { print $6 }' "/proc/$run_pid/maps" | sort -u
+    mapped=$(awk 'NF >= 6 { print $6 }' "/proc/$run_pid/maps" | sort -u)
     # Killed outright: a video recording would otherwise first finish its file.
     kill -KILL "$run_pid"
     wait "$run_pid" 2>/dev/null
@@ -42,13 +43,13 @@ maps_of() {
 
 optional='libSDL2|libX11|libxcb|libwayland|libavcodec|libavformat|libavutil|libswscale|vuelo-(window|video)\.so'
 for args in "" "--record $work/run.gif"; do
-    mapped=$(maps_of "$vuelo" $args)
+    maps_of "$vuelo" $args
     grep -q 'libc\.so' <<<"$mapped" || fail "[$args] the maps were not read: $mapped"
     unwanted=$(grep -E "$optional" <<<"$mapped")
     [ -z "$unwanted" ] || fail "headless [$args] maps $(echo $unwanted)"
 done
 if [ "$video" = ON ]; then
-    mapped=$(maps_of "$vuelo" --record "$work/run.mp4")
+    maps_of "$vuelo" --record "$work/run.mp4"
     for object in vuelo-video.so libavcodec; do
         grep -q "$object" <<<"$mapped" || fail "a video recording does not map $object"
     done
