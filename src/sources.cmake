@@ -11,6 +11,7 @@ set(vuelo_demo_sources
   numeric/sin_cos.cpp
   resources/resources.cpp
   terrain/flight.cpp
+  terrain/shade.cpp
   wave/wave.cpp)
 set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
 set(vuelo_main_sources demo/main.cpp)

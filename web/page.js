@@ -43,63 +43,29 @@ window.addEventListener('resize', fit_screen);
 document.addEventListener('fullscreenchange', fit_screen);
 fit_screen();
 
-// ---- The keyboard: what the window's keys type, the same bytes.
+// ---- The keyboard: each key goes to the demo by its names (KeyboardEvent code and key), and
+// the demo's one keyboard table turns it into the bytes DOS reads, as for the window's keys.
+// The buttons type their bytes themselves.
 const typed = [];
-const character = 0x1000000; // a typed character, mapped to code page 437 by the host
 
-function type(...bytes) {
-    typed.push(...bytes);
+function type(...items) {
+    typed.push(...items);
 }
 
-// Keys that type one byte without being a character. F1-F3 type the three mode keys, for
-// keyboards without · or ¿.
-const single_bytes = {
-    F1: 0xFA, F2: 0x26, F3: 0xA8, Escape: 0x1B, Enter: 0x0D, Backspace: 0x08, Tab: 0x09,
-};
-// Keys that DOS reads as 0 and then their PC scan code.
-const extended_keys = {
-    ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4B, ArrowRight: 0x4D, Home: 0x47, End: 0x4F,
-    PageUp: 0x49, PageDown: 0x51, Insert: 0x52, Delete: 0x53, F4: 0x3E, F5: 0x3F, F6: 0x40,
-    F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44, F11: 0x85,
-};
-
-// Alt with a letter or digit types no character: 0 and then the key's scan code (Alt+L is 0,
-// 26h), found from the key's place on the keyboard.
-function alt_scan_code(code) {
-    const rows = ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'], starts = [0x10, 0x1E, 0x2C];
-    const letter = /^Key([A-Z])$/.exec(code), digit = /^Digit([0-9])$/.exec(code);
-    if (letter)
-        for (let r = 0; r < 3; ++r)
-            if (rows[r].includes(letter[1]))
-                return starts[r] + rows[r].indexOf(letter[1]);
-    if (digit)
-        return digit[1] === '0' ? 0x81 : 0x78 + Number(digit[1]) - 1;
-    return -1;
-}
-
+// Alt+Enter is the page's (full screen). Meta, Ctrl and F12 (the window's screenshot key) keep
+// their browser meanings; a key with Ctrl still reaches the demo (Ctrl-C and Ctrl-Break end the
+// run, as on DOS).
 function key_down(event) {
     const alt = event.altKey && !event.getModifierState('AltGraph');
     const ctrl = event.ctrlKey && !event.getModifierState('AltGraph');
-    let handled = true;
-    // Ctrl-C and Ctrl-Break end the run at its next keyboard test, as on DOS.
-    if (ctrl && (event.code === 'KeyC' || event.key === 'Pause' || event.key === 'Cancel'))
-        type(0x03);
-    else if (alt && event.key === 'Enter')
+    if (alt && event.key === 'Enter') {
         toggle_fullscreen();
-    else if (ctrl || event.metaKey)
-        handled = false; // the browser's own shortcuts
-    else if (alt && alt_scan_code(event.code) >= 0)
-        type(0, alt_scan_code(event.code));
-    else if (event.key in single_bytes)
-        type(single_bytes[event.key]);
-    else if (event.key in extended_keys)
-        type(0, extended_keys[event.key]);
-    else if ([...event.key].length === 1)
-        type(character + event.key.codePointAt(0));
-    else
-        handled = false;
-    if (handled)
         event.preventDefault();
+    } else if (!event.metaKey) {
+        type({code: event.code, key: event.key, alt, ctrl});
+        if (!ctrl && event.code !== 'F12')
+            event.preventDefault();
+    }
 }
 window.addEventListener('keydown', event => {
     if (event.target instanceof HTMLInputElement)

@@ -1,6 +1,6 @@
 #include "command_line/data_dir.h"
 
-#include "demo/data_files.h"
+#include "data_files.h"
 
 #include <filesystem>
 #include <system_error>

@@ -37,13 +37,21 @@ EM_JS(void, web_draw, (const std::uint8_t *rgba), { vuelo_page.draw(HEAPU8, rgba
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
 EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(waiting); });
-// What the person typed since the last call, one item at a time: a byte (0-255), a character as
-// 0x1000000 plus its code point, or -1 when nothing is left.
-EM_JS(int, web_typed, (), { return vuelo_page.typed(); });
+// The next thing typed on the page, or -1 when nothing is left: a byte (0-255) a button typed,
+// or a key: `key_base` plus 1 with Alt and 2 with Ctrl, its KeyboardEvent code and key names
+// copied into `code` and `key`, each of `size` bytes.
+EM_JS(int, web_typed, (char *code, char *key, int size, int key_base), {
+    const item = vuelo_page.typed();
+    if (typeof item == 'number')
+        return item;
+    stringToUTF8(item.code, code, size);
+    stringToUTF8(item.key, key, size);
+    return key_base + (item.alt ? 1 : 0) + (item.ctrl ? 2 : 0);
+});
 
 namespace {
 
-constexpr int typed_character = 0x1000000;
+constexpr int typed_key = 256; // what web_typed adds to a key's modifiers
 // A batch of virtual-time frames ends after this much work, so the page stays responsive.
 constexpr double headless_batch_ms = 40;
 
@@ -67,14 +75,16 @@ void draw() {
 void take_typed() {
     if (options().headless)
         return;
-    for (int item; (item = web_typed()) >= 0;) {
-        if (item < typed_character) {
+    char code[64], key[64];
+    for (int item; (item = web_typed(code, key, sizeof code, typed_key)) >= 0;) {
+        if (item < typed_key) {
             machine.keyboard.push_back(static_cast<std::uint8_t>(item));
             continue;
         }
-        const int byte = cp437_byte(static_cast<char32_t>(item - typed_character));
-        if (byte >= 0)
-            machine.keyboard.push_back(static_cast<std::uint8_t>(byte));
+        const int modifiers = item - typed_key;
+        const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
+        for (const std::uint8_t byte : dos_key_bytes(code, key, held))
+            machine.keyboard.push_back(byte);
     }
 }
 

@@ -120,49 +120,18 @@ void type(std::uint8_t byte) {
     machine.keyboard.push_back(byte);
 }
 
-struct key_byte {
-    SDL_Keycode key;
-    std::uint8_t byte;
-};
-
-// Keys that type one byte without being a character. F1-F3 type the three mode keys, for
-// keyboards that have no · or ¿.
-const key_byte single_bytes[] = {
-    {SDLK_F1, 0xFA},     {SDLK_F2, 0x26},       {SDLK_F3, 0xA8},        {SDLK_ESCAPE, 0x1B},
-    {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D}, {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},
-};
-
-// Keys that DOS reads as 0 and then their PC scan code.
-const key_byte extended_keys[] = {
-    {SDLK_UP, 0x48},     {SDLK_DOWN, 0x50},   {SDLK_LEFT, 0x4B},   {SDLK_RIGHT, 0x4D},
-    {SDLK_HOME, 0x47},   {SDLK_END, 0x4F},    {SDLK_PAGEUP, 0x49}, {SDLK_PAGEDOWN, 0x51},
-    {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53}, {SDLK_F4, 0x3E},     {SDLK_F5, 0x3F},
-    {SDLK_F6, 0x40},     {SDLK_F7, 0x41},     {SDLK_F8, 0x42},     {SDLK_F9, 0x43},
-    {SDLK_F10, 0x44},    {SDLK_F11, 0x85},
-};
-
-// Alt with a letter or digit types no character: DOS reads 0 and then the key's scan code
-// (Alt+L is 0, 26h). The text input the window system may still send for it is dropped.
-int alt_scan_code(SDL_Keycode key) {
-    static const char *const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int row_start[] = {0x10, 0x1E, 0x2C};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (key == rows[r][i])
-                return row_start[r] + i;
-    if (key >= SDLK_1 && key <= SDLK_9)
-        return 0x78 + (key - SDLK_1);
-    return key == SDLK_0 ? 0x81 : -1;
-}
+// The keyboard table names keys by USB HID usage, which SDL's scancodes are.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_1 == 0x1E && SDL_SCANCODE_F1 == 0x3A &&
+              SDL_SCANCODE_PAUSE == 0x48 && SDL_SCANCODE_KP_ENTER == 0x58);
 
 bool drop_next_text;
 
-// Characters arrive as text input; this handles the keys that type no character.
+// Characters arrive as text input; the keyboard table gives what the other keys type.
 void key_down(const SDL_KeyboardEvent &event) {
     drop_next_text = false;
     const SDL_Keycode key = event.keysym.sym;
-    const bool alt = event.keysym.mod & KMOD_ALT, ctrl = event.keysym.mod & KMOD_CTRL;
-    if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+    const held_keys held{(event.keysym.mod & KMOD_ALT) != 0, (event.keysym.mod & KMOD_CTRL) != 0};
+    if (held.alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         if (!event.repeat)
             toggle_fullscreen();
         return;
@@ -172,26 +141,11 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
-    // Ctrl-C and Ctrl-Break reach the program as 03h, which the next keyboard test acts on.
-    if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) {
-        type(0x03);
-        return;
-    }
-    if (alt && !ctrl && alt_scan_code(key) >= 0) {
-        type(0);
-        type(static_cast<std::uint8_t>(alt_scan_code(key)));
-        drop_next_text = true;
-        return;
-    }
-    for (const auto &single : single_bytes)
-        if (single.key == key)
-            type(single.byte);
-    for (const auto &extended : extended_keys) {
-        if (extended.key == key) {
-            type(0);
-            type(extended.byte);
-        }
-    }
+    const key_bytes bytes = dos_key_bytes(event.keysym.scancode, held);
+    for (const std::uint8_t byte : bytes)
+        type(byte);
+    // Alt with a letter types no character; the text the window system may still send is dropped.
+    drop_next_text = held.alt && !bytes.empty();
 }
 
 // Handles what has happened, first waiting up to `wait_ms` for something to happen.

@@ -1,5 +1,7 @@
 #include "pc/dos_keyboard.h"
 
+#include <string>
+
 namespace {
 
 // The character each byte of code page 437 shows, byte 0 aside. Bytes 01h-1Fh and 7Fh are the
@@ -47,6 +49,83 @@ char32_t next_code_point(const char *&text) {
     return point;
 }
 
+// The keys that type no character, by USB HID usage and UI Events code name. F1-F3 type the
+// three mode keys, for keyboards without · or ¿.
+struct named_key {
+    int usage;
+    std::string_view code;
+    std::uint8_t byte;
+    bool extended; // read as 0 and then `byte`, the key's PC scan code
+};
+const named_key named_keys[] = {
+    {0x3A, "F1", 0xFA, false},        {0x3B, "F2", 0x26, false},
+    {0x3C, "F3", 0xA8, false},        {0x29, "Escape", 0x1B, false},
+    {0x28, "Enter", 0x0D, false},     {0x58, "NumpadEnter", 0x0D, false},
+    {0x2A, "Backspace", 0x08, false}, {0x2B, "Tab", 0x09, false},
+    {0x52, "ArrowUp", 0x48, true},    {0x51, "ArrowDown", 0x50, true},
+    {0x50, "ArrowLeft", 0x4B, true},  {0x4F, "ArrowRight", 0x4D, true},
+    {0x4A, "Home", 0x47, true},       {0x4D, "End", 0x4F, true},
+    {0x4B, "PageUp", 0x49, true},     {0x4E, "PageDown", 0x51, true},
+    {0x49, "Insert", 0x52, true},     {0x4C, "Delete", 0x53, true},
+    {0x3D, "F4", 0x3E, true},         {0x3E, "F5", 0x3F, true},
+    {0x3F, "F6", 0x40, true},         {0x40, "F7", 0x41, true},
+    {0x41, "F8", 0x42, true},         {0x42, "F9", 0x43, true},
+    {0x43, "F10", 0x44, true},        {0x44, "F11", 0x85, true},
+};
+
+// Alt with a letter or digit types no character: DOS reads 0 and then the key's scan code
+// (Alt+L is 0, 26h). The scan codes run along the keyboard's rows.
+struct alt_row {
+    std::string_view keys;
+    std::uint8_t first_scan_code;
+};
+const alt_row alt_rows[] = {
+    {"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}, {"1234567890", 0x78}};
+
+// Ctrl-C and Ctrl-Break type 03h, which the next keyboard test acts on.
+constexpr int usage_c = 0x06, usage_pause = 0x48;
+constexpr std::uint8_t ctrl_c = 0x03;
+
+// The USB HID usages of the letters A-Z and the digits 1-9 then 0 run in that order.
+constexpr int usage_a = 0x04, usage_1 = 0x1E;
+constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ", digits = "1234567890";
+
+// The letter or digit the key at `usage` carries, or 0.
+char letter_or_digit(int usage) {
+    if (usage >= usage_a && usage < usage_a + 26)
+        return letters[usage - usage_a];
+    if (usage >= usage_1 && usage < usage_1 + 10)
+        return digits[usage - usage_1];
+    return 0;
+}
+
+int alt_scan_code(int usage) {
+    const char name = letter_or_digit(usage);
+    for (const auto &row : alt_rows)
+        if (const auto at = row.keys.find(name); name && at != std::string_view::npos)
+            return row.first_scan_code + static_cast<int>(at);
+    return -1;
+}
+
+// The UI Events code name of the key at `usage` if the table knows the key, or else "".
+std::string code_name(int usage) {
+    if (const char name = letter_or_digit(usage))
+        return (name <= '9' ? "Digit" : "Key") + std::string(1, name);
+    if (usage == usage_pause)
+        return "Pause";
+    for (const auto &named : named_keys)
+        if (named.usage == usage)
+            return std::string(named.code);
+    return "";
+}
+
+int usage_of(std::string_view code) {
+    for (int usage = 0; usage < 256 && !code.empty(); ++usage)
+        if (code_name(usage) == code)
+            return usage;
+    return -1;
+}
+
 } // namespace
 
 int cp437_byte(char32_t code_point) {
@@ -64,4 +143,25 @@ std::vector<std::uint8_t> cp437_from_utf8(const char *text) {
             bytes.push_back(static_cast<std::uint8_t>(byte));
     }
     return bytes;
+}
+
+key_bytes dos_key_bytes(int usage, held_keys held) {
+    if (held.ctrl)
+        return usage == usage_c || usage == usage_pause ? key_bytes{ctrl_c} : key_bytes{};
+    if (const int scan_code = alt_scan_code(usage); held.alt && scan_code >= 0)
+        return {0, static_cast<std::uint8_t>(scan_code)};
+    for (const auto &named : named_keys)
+        if (named.usage == usage)
+            return named.extended ? key_bytes{0, named.byte} : key_bytes{named.byte};
+    return {};
+}
+
+key_bytes dos_key_bytes(std::string_view code, std::string_view key, held_keys held) {
+    if (auto bytes = dos_key_bytes(usage_of(code), held); !bytes.empty() || held.ctrl)
+        return bytes;
+    const std::string text(key);
+    const char *rest = text.c_str();
+    const char32_t point = text.empty() ? 0 : next_code_point(rest);
+    const int byte = *rest == 0 ? cp437_byte(point) : -1;
+    return byte >= 0 ? key_bytes{static_cast<std::uint8_t>(byte)} : key_bytes{};
 }

@@ -1,6 +1,7 @@
 // The one record that every buffer and data-file stream of the demo hangs off.
 #pragma once
 
+#include "data_files.h"
 #include "mode13h.h"
 #include "numeric.h"
 
@@ -20,8 +21,6 @@ struct resource_record {
 
 extern resource_record demo_resources;
 
-constexpr std::size_t palette_size = 768;
-constexpr std::size_t map_size = 65536;
 // Maps are read one byte short, so cell (255, 255) never comes from the file.
 constexpr std::size_t map_read_size = 65535;
 

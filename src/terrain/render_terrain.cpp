@@ -134,7 +134,6 @@ void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x,
     }
 }
 
-#if defined(__GNUC__)
 // Eight 16-bit lanes: SSE2 on x86-64, NEON on aarch64, SIMD128 in WebAssembly (or scalar code
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
@@ -158,7 +157,6 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
         std::memcpy(cells + k, &cell, sizeof cell);
     }
 }
-#endif
 
 using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
 
@@ -259,30 +257,13 @@ int16 shading_offset(int16 mode, int k) {
     return built_tables().shading[shading_index(mode)][k];
 }
 
-int16 shade(int16 mode, int16 c, double t) {
-    if (mode == 1)
-        return c;
-    if (mode == 2)
-        return wrap16(c + 64 * trunc16(ext(t) * ext(t) * ext(0.95) - ext(0.2)));
-    int16 v = trunc16(ext(c + 140) - ext(t) * ext(t) * ext(t) * ext(23.0));
-    if (t > 1.5 && v < 0)
-        v = 0;
-    return v;
-}
-
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
 
-#if defined(__GNUC__)
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render<column_cells_vector>(shading_mode, flight_clock, camera_x);
 }
-#else
-void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_terrain_scalar(shading_mode, flight_clock, camera_x);
-}
-#endif
 
 void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render_terrain_vector(shading_mode, flight_clock, camera_x);

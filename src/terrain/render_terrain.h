@@ -25,7 +25,7 @@ int16 ray_coordinate(int e, int a, int k);
 int16 shading_offset(int16 mode, int k);
 
 // The two builds of the renderer: the map cells of each column computed one step at a time, or
-// eight steps at once in vector lanes. Both give the frame of render_terrain, which uses the
-// vector build wherever the compiler has vector extensions.
+// eight steps at once in vector lanes (GCC and Clang vector extensions, which every build's
+// compiler has). Both give the frame of render_terrain, which uses the vector build.
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x);
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x);

@@ -1,10 +1,8 @@
 // The second scene: the picture drawn row by row, each row shifted by a sine of its phase.
 #pragma once
 
+#include "data_files.h"
 #include "numeric.h"
-
-constexpr int picture_width = 200;
-constexpr int picture_height = 150;
 
 // The scene's motion, in degrees: the phase of the top row, its change per frame, the change of
 // that per frame, and the phase step from one row to the next.

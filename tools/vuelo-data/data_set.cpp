@@ -1,7 +1,7 @@
 #include "data_set.h"
 
 #include "colour_maps.h"
-#include "demo/data_files.h"
+#include "data_files.h"
 #include "landscape.h"
 #include "palettes.h"
 

@@ -29,8 +29,5 @@ const material_info &info(material m);
 int dat_byte(material m, double light);
 int raw_byte(material m, double light);
 
-constexpr int dat_last_byte = 138;
-constexpr int raw_last_byte = 62;
-
 // Colour of a material at a light level 0 ... 1.
 rgb material_colour(material m, double light);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "colour.h"
-#include "wave/wave.h"
+#include "data_files.h"
 
 #include <cstdint>
 #include <vector>
