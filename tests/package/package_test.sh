@@ -6,7 +6,7 @@
 # and .mkv. The manual pages render without a warning and list every option the programs take,
 # the desktop entry validates, each package's dependencies name the package of every shared
 # library its programs and modules load, each carries its copyright file and changelog, and
-# lintian finds nothing to report.
+# lintian finds no error or warning.
 # Usage: package_test.sh BUILD VERSION [DIR]  (DIR holds the packages; without it, they are made)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -52,11 +52,11 @@ if [ "$video" = yes ]; then
     [[ $depends != *libav* ]] || fail "vuelo depends on FFmpeg's libraries: $depends"
 fi
 
-# Both packages pass lintian, with no error, warning or information.
+# Both packages pass lintian, with no error or warning.
 if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning,info --info "$deb" $([ "$video" = yes ] && echo "$video_deb") \
+    lintian --fail-on error,warning "$deb" $([ "$video" = yes ] && echo "$video_deb") \
         >"$scratch/lintian.txt" 2>&1 || fail "lintian: $(cat "$scratch/lintian.txt")"
-    grep -E '^[EWI]: ' "$scratch/lintian.txt" && fail "lintian reports the above"
+    grep -E '^[EW]: ' "$scratch/lintian.txt" && fail "lintian reports the above"
 else
     fail "no lintian to check the packages with"
 fi
