@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
     std::printf("%-27s %12s %12s %7s   %s\n", "", "vuelo", "vuelo-plain", "ratio", "target");
     print_row("start-up (--frames 1)", fast.start_up.seconds * 1e3, plain.start_up.seconds * 1e3,
               "ms", times(start_ratio), "vuelo / plain <= 2x", start_ratio <= 2);
-    print_row("3,000-frame flight", fast.flight.seconds, plain.flight.seconds, "s",
+    print_row("3,000-frame flight", fast.flight.seconds * 1e3, plain.flight.seconds * 1e3, "ms",
               times(flight_ratio), "plain / vuelo >= 10x", flight_ratio >= 10);
     print_row("peak memory, --frames 1", megabytes(fast.start_up.peak_kb),
               megabytes(plain.start_up.peak_kb), "MB", "", "vuelo <= 12 MB",
