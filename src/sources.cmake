@@ -36,9 +36,7 @@ set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
   host/choose_desktop.cpp
   host/host_headless.cpp
-  host/pacing.cpp
-  host/progress.cpp
-  host/terminal_key.cpp)
+  host/progress.cpp)
 set(vuelo_host_web_sources host/host_web.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
@@ -54,3 +52,21 @@ set(vuelo_capture_web_sources capture/capture_web.cpp)
 
 # The one way a file is written, whole or not at all: the program's outputs and vuelo-data's sets.
 set(vuelo_output_file_sources capture/output_file.cpp)
+
+# The desktop's optional parts, each a module opened only when a run needs it (modules/module.h):
+# the loader that opens it, the module itself, and the null file a build without it has instead.
+set(vuelo_modules_sources modules/module.cpp)
+set(vuelo_window_loader_sources host/window_loader.cpp)
+# The window module calls back into the program for the machine and the captures; the keyboard
+# table only the window reads, so the program has no copy to give it.
+set(vuelo_window_module_sources
+  host/host_window.cpp
+  host/window_picture.cpp
+  text/bitmap_font.cpp
+  host/pacing.cpp
+  host/terminal_key.cpp
+  pc/dos_keyboard.cpp)
+set(vuelo_window_none_sources host/host_no_window.cpp)
+set(vuelo_video_loader_sources capture/video_loader.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_none_sources capture/video_none.cpp)

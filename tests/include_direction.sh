@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Includes point one way: host -> capture -> pc -> command_line (the host also draws text), and the demo -> its scenes ->
-# display -> resources -> pc. Fails naming each #include in src/ that points against that: a
+# Includes point one way: host -> capture -> pc -> command_line, and the demo -> its scenes ->
+# display -> resources -> pc; host and capture open their optional parts through modules, and the
+# host draws text. Fails naming each #include in src/ that points against that: a
 # folder may include itself, the folders its row lists, and the headers at the top of src/.
 # Usage: include_direction.sh [SRC]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
-    [host]="capture pc command_line text"
-    [capture]="pc command_line"
+    [host]="capture pc command_line modules text"
+    [capture]="pc command_line modules"
+    [modules]=""
     [pc]="command_line"
     [command_line]=""
     [demo]="terrain wave cube display resources pc numeric"

@@ -2,10 +2,8 @@
 
 #include "capture/gif_recorder.h"
 #include "capture/output_jobs.h"
-#include "command_line/window_size.h"
-#if VUELO_VIDEO
 #include "capture/video_recorder.h"
-#endif
+#include "command_line/window_size.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +15,7 @@ namespace {
 enum class format { none, gif, mp4, mkv };
 
 format chosen = format::none;
+const video_recorder *video_module; // when recording .mp4 or .mkv
 
 format format_of(const std::string &path) {
     const auto dot = path.find_last_of("./");
@@ -42,10 +41,9 @@ std::string recording_format_error(const std::string &path) {
         return "cannot record '" + path +
                "': the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
                "(lossless video)";
-    if (wanted != format::gif && !VUELO_VIDEO)
-        return "cannot record '" + path +
-               "': this build of vuelo has no video recording (it was built without FFmpeg); "
-               ".gif still works";
+    std::string why;
+    if (wanted != format::gif && !open_video_recorder(why))
+        return "cannot record '" + path + "': " + why;
     return "";
 }
 
@@ -56,7 +54,8 @@ void recording_start() {
         gif_start(options.record);
         return;
     }
-#if VUELO_VIDEO
+    std::string why;
+    video_module = open_video_recorder(why); // there, as recording_format_error found
     // Headless frames are timed at --fps; a window that runs as fast as it can, or at the
     // display's refresh, is recorded at the mode's refresh rate.
     const picture_size size = window_size();
@@ -70,17 +69,14 @@ void recording_start() {
     } else {
         video.kind = video_kind::ffv1_mkv;
     }
-    video_start(options.record, video);
-#endif
+    video_module->start(options.record, video);
 }
 
 void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
     if (chosen == format::gif)
         gif_frame(time_us, pixels, dac);
-#if VUELO_VIDEO
     else
-        video_frame(time_us, pixels, dac);
-#endif
+        video_module->frame(time_us, pixels, dac);
 }
 
 void report_recording(const std::string &path, long frames, double seconds, long long size) {
@@ -95,9 +91,5 @@ void report_recording(const std::string &path, long frames, double seconds, long
 }
 
 std::string recording_progress() {
-#if VUELO_VIDEO
-    if (chosen == format::mp4 || chosen == format::mkv)
-        return video_progress();
-#endif
-    return "";
+    return video_module ? video_module->progress() : "";
 }

@@ -284,8 +284,6 @@ void prepare_conversion() {
     }
 }
 
-} // namespace
-
 void video_start(const std::string &target, const video_settings &chosen) {
     // A failure is one line of the program's own; the libraries' reports would be more.
     av_log_set_level(AV_LOG_QUIET);
@@ -345,4 +343,11 @@ std::string video_progress() {
     const char *name = settings.kind == video_kind::h264_mp4 ? "H.264" : "FFV1";
     return std::to_string(frames_written.load()) + " frames written, " + name + " on " +
            std::to_string(settings.threads) + (settings.threads == 1 ? " thread" : " threads");
+}
+
+} // namespace
+
+const void *vuelo_video_module() {
+    static const video_recorder table{VUELO_VERSION, video_start, video_frame, video_progress};
+    return &table;
 }

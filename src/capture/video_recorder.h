@@ -6,6 +6,8 @@
 // at tick N - 1, so every frame is kept once.
 #pragma once
 
+#include "modules/module.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,8 +30,19 @@ struct video_settings {
     bool high_quality;             // H.264 at its quality alone, with no cap on the rate
 };
 
-void video_start(const std::string &path, const video_settings &settings);
-// `time_us` is when the frame was shown, in microseconds from any fixed start.
-void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
-// For the progress line: the codec, its threads and the frames written so far.
-std::string video_progress();
+// What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does.
+struct video_recorder {
+    const char *version;
+    void (*start)(const std::string &path, const video_settings &settings);
+    // `time_us` is when the frame was shown, in microseconds from any fixed start.
+    void (*frame)(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+    // For the progress line: the codec, its threads and the frames written so far.
+    std::string (*progress)();
+};
+
+// Returns the module's video_recorder; of the one type every module entry has.
+VUELO_MODULE_ENTRY const void *vuelo_video_module();
+
+// The module, opened the first time it is asked for; or nullptr, with `why` saying in a few words
+// why there is no video (video_loader.cpp; video_none.cpp in a build without video).
+const video_recorder *open_video_recorder(std::string &why);

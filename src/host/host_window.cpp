@@ -1,7 +1,8 @@
-#include "host/hosts.h"
+#include "host/window_module.h"
 
 #include "capture/dac_rgb.h"
 #include "capture/screenshot.h"
+#include "command_line/options.h"
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
@@ -39,14 +40,6 @@ SDL_Window *window;
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
-
-[[noreturn]] void no_window(const char *why) {
-    std::fprintf(stderr,
-                 "vuelo: cannot open a window (%s); run it with --headless, or record it with "
-                 "--headless --record vuelo.gif\n",
-                 why);
-    std::exit(2);
-}
 
 std::string one_line(std::string text);
 
@@ -285,9 +278,7 @@ void quit_sdl() {
         SDL_Quit();
 }
 
-} // namespace
-
-const host &window_power_on() {
+const host &power_on() {
     // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     choose_video_driver();
@@ -297,4 +288,11 @@ const host &window_power_on() {
         XSetIOErrorHandler(lose_display);
     std::atexit(quit_sdl);
     return sdl_window;
+}
+
+} // namespace
+
+const void *vuelo_window_module() {
+    static const window_module table{VUELO_VERSION, power_on};
+    return &table;
 }
