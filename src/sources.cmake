@@ -46,8 +46,7 @@ set(vuelo_capture_desktop_sources
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
   capture/output_jobs.cpp
-  capture/recording.cpp
-  capture/screenshot.cpp)
+  capture/recording.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
 
 # The one way a file is written, whole or not at all: the program's outputs and vuelo-data's sets.
@@ -58,13 +57,14 @@ set(vuelo_output_file_sources capture/output_file.cpp)
 set(vuelo_modules_sources modules/module.cpp)
 set(vuelo_window_loader_sources host/window_loader.cpp)
 # The window module calls back into the program for the machine and the captures; the keyboard
-# table only the window reads, so the program has no copy to give it.
+# table and the screenshots only the window uses, so the program has no copy to give it.
 set(vuelo_window_module_sources
   host/host_window.cpp
   host/window_picture.cpp
   text/bitmap_font.cpp
   host/pacing.cpp
   host/terminal_key.cpp
+  capture/screenshot.cpp
   pc/dos_keyboard.cpp)
 set(vuelo_window_none_sources host/host_no_window.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
