@@ -157,7 +157,7 @@ const pc_options &parse_options(int argc, char **argv) {
     std::string quality = "share";
     app.add_option("--quality", quality,
                    "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB) or "
-                   "high (every frame close to the screen, about twice the size)")
+                   "high (every frame close to the screen, about three times the size)")
         ->type_name("share|high")
         ->check(CLI::IsMember({"share", "high"}))
         ->capture_default_str();
