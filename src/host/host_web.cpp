@@ -32,6 +32,7 @@ EM_JS(void, web_yield, (), {
 
 EM_JS(void, web_draw, (const std::uint8_t *rgba), { vuelo_page.draw(HEAPU8, rgba); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
+EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
 EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(waiting); });
 // What the person typed since the last call, one item at a time: a byte (0-255), a character as
@@ -109,7 +110,9 @@ void run_on() {
     batch_start = emscripten_get_now();
 }
 
+// Every scene begins with a mode set, so the page counts scenes by them.
 void mode_set() {
+    web_mode_set();
     draw();
 }
 

@@ -1,6 +1,7 @@
 // vuelo-data: makes the eight data files of the demo, from nothing or from the user's images.
 #include "data_set.h"
 #include "png_image.h"
+#include "seed.h"
 #include "write_files.h"
 
 #include <CLI/CLI.hpp>
@@ -23,11 +24,14 @@ int main(int argc, char **argv) {
     app.set_version_flag("--version", "vuelo-data " VUELO_VERSION);
     std::string out_dir;
     data_options options;
-    std::string heightmap, picture_path;
+    std::string heightmap, picture_path, seed = std::to_string(options.seed);
     app.add_option("OUTDIR", out_dir, "Directory to write the files into (made if missing)")
         ->required();
-    app.add_option("--seed", options.seed, "Landscape seed; the same seed gives the same files")
-        ->capture_default_str();
+    app.add_option("--seed", seed,
+                   "Landscape seed, a whole number from 0 to 18446744073709551615; the same seed "
+                   "gives the same files")
+        ->capture_default_str()
+        ->type_name("N");
     app.add_option("--heightmap", heightmap,
                    "Grey PNG of any size to use as the landscape, one tile of it");
     app.add_option("--picture", picture_path,
@@ -39,6 +43,8 @@ int main(int argc, char **argv) {
     } catch (const CLI::ParseError &error) {
         return fail(error.what());
     }
+    if (const std::string error = parse_seed(seed, options.seed); !error.empty())
+        return fail(error);
     if (app.count("--heightmap"))
         options.heightmap = heightmap;
     if (app.count("--picture"))
