@@ -29,11 +29,12 @@ set(vuelo_command_line_sources
   command_line/scripts.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
-set(vuelo_host_sources
-  host/host_headless.cpp
-  host/progress.cpp)
+set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
+  host/choose_desktop.cpp
+  host/host_headless.cpp
   host/pacing.cpp
+  host/progress.cpp
   host/terminal_key.cpp)
 set(vuelo_host_web_sources host/host_web.cpp)
 

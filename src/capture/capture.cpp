@@ -3,27 +3,38 @@
 #include "capture/frame_dumps.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"
+#include "command_line/options.h"
 #include "pc/machine.h"
 
-namespace {
+#include <cstdio>
+#include <cstdlib>
 
-pc_options settings;
+void captures_check() {
+    if (options().record.empty())
+        return;
+    if (const std::string error = recording_format_error(options().record); !error.empty()) {
+        std::fprintf(stderr, "vuelo: %s\n", error.c_str());
+        std::exit(2);
+    }
+}
 
-} // namespace
-
-void captures_start(const pc_options &options) {
-    settings = options;
-    output_jobs_start(settings.jobs);
-    if (!settings.record.empty())
-        recording_start(settings);
+void captures_start() {
+    output_jobs_start(options().jobs);
+    if (!options().record.empty())
+        recording_start();
 }
 
 void captures_dump(long frame) {
-    if (frame_listed(settings.dumps, frame))
-        dump_frame(settings.dump_dir, settings.dump_raw, frame, machine.video_memory, machine.dac);
+    if (frame_listed(options().dumps, frame))
+        dump_frame(options().dump_dir, options().dump_raw, frame, machine.video_memory,
+                   machine.dac);
 }
 
 void captures_record(long long time_us) {
-    if (!settings.record.empty())
+    if (!options().record.empty())
         record_frame(time_us, machine.video_memory, machine.dac);
+}
+
+std::string captures_progress() {
+    return recording_progress();
 }

@@ -1,12 +1,18 @@
 // What a run leaves behind besides the screen: the frames listed with --dump-frames and the
-// --record recording. Files on the desktop; the web page keeps dumped frames in memory instead.
+// --record recording, as this run's options ask. Files on the desktop; the web page keeps dumped
+// frames in memory instead.
 #pragma once
 
-#include "command_line/options.h"
+#include <string>
 
+// Before anything runs: a --record name this build cannot write ends the program with status 2
+// and one line saying why.
+void captures_check();
 // After the data directory was entered.
-void captures_start(const pc_options &options);
+void captures_start();
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);
 // The frame was shown at `time_us` from power-on: added to the recording, if any.
 void captures_record(long long time_us);
+// What the desktop's progress line says of the recording, or an empty string.
+std::string captures_progress();

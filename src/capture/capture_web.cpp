@@ -4,7 +4,7 @@
 // page records the canvas itself.
 #include "capture/capture.h"
 
-#include "capture/recording.h"
+#include "command_line/options.h"
 #include "pc/machine.h"
 
 #include <emscripten.h>
@@ -22,8 +22,6 @@ EM_JS(void, web_dump,
       });
 
 namespace {
-
-std::vector<frame_range> dumps;
 
 constexpr long dump_bytes = frame_size + 3 * 256;
 constexpr long max_dump_bytes = 256L << 20;
@@ -46,18 +44,15 @@ long frames_listed(std::vector<frame_range> ranges, long last) {
 
 } // namespace
 
-std::string recording_format_error(const std::string &) {
-    return "the page cannot write --record files; its Record button records the canvas";
-}
-
-std::string recording_progress() {
-    return "";
-}
-
-void captures_start(const pc_options &options) {
-    dumps = options.dumps;
+void captures_check() {
+    if (!options().record.empty()) {
+        std::fputs("vuelo: the page cannot write --record files; its Record button records the "
+                   "canvas\n",
+                   stderr);
+        std::exit(2);
+    }
     const long listed =
-        frames_listed(dumps, options.frames > 0 ? options.frames : max_frame_number);
+        frames_listed(options().dumps, options().frames > 0 ? options().frames : max_frame_number);
     if (listed > max_dumps) {
         std::fprintf(stderr,
                      "vuelo: the page keeps dumped frames in memory, at most %ld (%ld MiB); "
@@ -67,8 +62,10 @@ void captures_start(const pc_options &options) {
     }
 }
 
+void captures_start() {}
+
 void captures_dump(long frame) {
-    if (frame_listed(dumps, frame))
+    if (frame_listed(options().dumps, frame))
         web_dump(frame, machine.video_memory, frame_size, &machine.dac[0][0], sizeof machine.dac);
 }
 

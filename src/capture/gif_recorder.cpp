@@ -1,8 +1,9 @@
 #include "capture/gif_recorder.h"
 
+#include "capture/dac_rgb.h"
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
-#include "pc/machine.h"
+#include "mode13h.h"
 
 #include <gif_lib.h>
 
@@ -73,9 +74,9 @@ bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     GifColorType colours[256];
+    const auto dac = dac_rgb(frame.dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = {dac_to_8bit(frame.dac[i][0]), dac_to_8bit(frame.dac[i][1]),
-                      dac_to_8bit(frame.dac[i][2])};
+        colours[i] = {dac[i].red, dac[i].green, dac[i].blue};
     ColorMapObject *map = GifMakeMapObject(256, colours);
     // giflib reads the pixels without changing them, though its signature says otherwise.
     auto *pixels = const_cast<GifPixelType *>(frame.pixels);

@@ -1,6 +1,7 @@
 #include "capture/output_file.h"
 
-#include "pc/machine.h"
+#include "capture/dac_rgb.h"
+#include "mode13h.h"
 
 #include <png.h>
 
@@ -101,8 +102,9 @@ std::string write_indexed_png(const std::string &path, const unsigned char *pixe
     if (auto error = open_output_file(path, file); !error.empty())
         return error;
     png_color colours[256];
+    const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = {dac_to_8bit(dac[i][0]), dac_to_8bit(dac[i][1]), dac_to_8bit(dac[i][2])};
+        colours[i] = {shown[i].red, shown[i].green, shown[i].blue};
     png_output output{file.stream, 0};
     if (!png_written(output, colours, pixels)) {
         discard_output_file(file);

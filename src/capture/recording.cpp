@@ -2,7 +2,7 @@
 
 #include "capture/gif_recorder.h"
 #include "capture/output_jobs.h"
-#include "host/window_size.h"
+#include "command_line/window_size.h"
 #if VUELO_VIDEO
 #include "capture/video_recorder.h"
 #endif
@@ -47,7 +47,8 @@ std::string recording_format_error(const std::string &path) {
     return "";
 }
 
-void recording_start(const pc_options &options) {
+void recording_start() {
+    const pc_options &options = ::options();
     chosen = format_of(options.record);
     if (chosen == format::gif) {
         gif_start(options.record);
@@ -59,7 +60,7 @@ void recording_start(const pc_options &options) {
     video_settings video{video_kind::h264_mp4, screen_width, screen_height,
                          options.fps > 0 ? options.fps : refresh_rate, output_jobs_workers()};
     if (chosen == format::mp4) {
-        const picture_size size = window_size(options);
+        const picture_size size = window_size();
         video.width = size.width;
         video.height = size.height;
     } else {

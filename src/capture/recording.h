@@ -3,15 +3,14 @@
 // program ends, however it ends, or not at all when it cannot be written.
 #pragma once
 
-#include "command_line/options.h"
-
 #include <cstdint>
 #include <string>
 
 // An empty string when `path` names a format this build can record, otherwise why not.
 std::string recording_format_error(const std::string &path);
 
-void recording_start(const pc_options &options);
+// Starts recording into the file --record names.
+void recording_start();
 // `time_us` is when the frame was shown, in microseconds from any fixed start.
 void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
 // What the progress line says of the recording, or an empty string.

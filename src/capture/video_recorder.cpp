@@ -1,5 +1,6 @@
 #include "capture/video_recorder.h"
 
+#include "capture/dac_rgb.h"
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
 #include "pc/interrupts.h"
@@ -71,10 +72,10 @@ frame_ptr new_frame(AVPixelFormat format, int width, int height) {
 
 // Each DAC entry as a 0RGB pixel in the machine's byte order (bgr0 in memory on little-endian).
 void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
+    const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = static_cast<std::uint32_t>(dac_to_8bit(dac[i][2])) |
-                     static_cast<std::uint32_t>(dac_to_8bit(dac[i][1])) << 8 |
-                     static_cast<std::uint32_t>(dac_to_8bit(dac[i][0])) << 16;
+        colours[i] = static_cast<std::uint32_t>(shown[i].red) << 16 |
+                     static_cast<std::uint32_t>(shown[i].green) << 8 | shown[i].blue;
 }
 
 frame_ptr screen_in_rgb(const shown_frame &shown) {

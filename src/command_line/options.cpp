@@ -1,6 +1,5 @@
 #include "command_line/options.h"
 
-#include "capture/recording.h"
 #include "command_line/data_dir.h"
 
 #include <CLI/CLI.hpp>
@@ -17,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+pc_options run_options;
 
 [[noreturn]] void bad_option(const std::string &message) {
     std::fprintf(stderr, "vuelo: %s\n", message.c_str());
@@ -41,8 +42,12 @@ void prepare_dump_dir(const std::string &dir) {
 
 } // namespace
 
-pc_options parse_options(int argc, char **argv) {
-    pc_options options;
+const pc_options &options() {
+    return run_options;
+}
+
+const pc_options &parse_options(int argc, char **argv) {
+    pc_options &options = run_options;
     std::string keys, frames, dumps, fps = std::to_string(refresh_rate);
 
     CLI::App app{"vuelo: a terrain flight and a waving picture, as they ran in VGA mode 13h.\n"
@@ -136,10 +141,8 @@ pc_options parse_options(int argc, char **argv) {
         options.jobs = cores;
 
     options.start_dir = fs::current_path().string();
-    if (!options.record.empty()) {
-        check(recording_format_error(options.record));
+    if (!options.record.empty())
         options.record = fs::absolute(options.record).lexically_normal().string();
-    }
 
     options.dump_dir = fs::absolute(options.dump_dir).lexically_normal().string();
     if (!options.dumps.empty())

@@ -26,6 +26,9 @@ struct pc_options {
     int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };
 
-// Parses and checks the options, with paths made absolute from the starting directory. A bad
-// option prints one line on standard error and ends the program with status 2.
-pc_options parse_options(int argc, char **argv);
+// Parses and checks the options once, at power-on, with paths made absolute from the starting
+// directory, and keeps them as this run's options. A bad option prints one line on standard error
+// and ends the program with status 2. Whether --record names a format is the captures' to check.
+const pc_options &parse_options(int argc, char **argv);
+// This run's options: the defaults until they are parsed.
+const pc_options &options();

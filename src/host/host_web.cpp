@@ -2,7 +2,10 @@
 // turned into waits that hand the browser back its event loop (the build is made with ASYNCIFY,
 // so a wait here suspends the whole C++ stack and resumes it from a browser callback). The page's
 // script, web/page.js, holds the other half as `vuelo_page`.
-#include "pc/host.h"
+#include "host/hosts.h"
+
+#include "capture/dac_rgb.h"
+#include "command_line/options.h"
 
 #include "pc/dos_keyboard.h"
 #include "pc/machine.h"
@@ -45,7 +48,6 @@ constexpr int typed_character = 0x1000000;
 // A batch of virtual-time frames ends after this much work, so the page stays responsive.
 constexpr double headless_batch_ms = 40;
 
-pc_options settings;
 std::uint32_t rgba[frame_size]; // the screen as the canvas takes it
 double refresh_time;            // of the display refresh the current frames belong to
 double next_due;                // when the next frame is due, on the refresh's clock
@@ -54,9 +56,9 @@ bool started;
 
 void draw() {
     std::uint32_t colours[256];
+    const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][2]) << 16 |
-                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][0]);
+        colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
     for (std::size_t i = 0; i < frame_size; ++i)
         rgba[i] = colours[machine.video_memory[i]];
     web_draw(reinterpret_cast<const std::uint8_t *>(rgba));
@@ -64,7 +66,7 @@ void draw() {
 
 // A headless page takes no keys: its runs follow the key script alone, as on the desktop.
 void take_typed() {
-    if (settings.headless)
+    if (options().headless)
         return;
     for (int item; (item = web_typed()) >= 0;) {
         if (item < typed_character) {
@@ -122,7 +124,7 @@ void console(const char *text) {
 
 void frame_shown(long frame) {
     web_frame_count(frame);
-    if (settings.headless) {
+    if (options().headless) {
         run_on();
         return;
     }
@@ -134,16 +136,16 @@ void frame_shown(long frame) {
         next_due = refresh_time;
         return;
     }
-    if (settings.vsync)
+    if (options().vsync)
         next_refresh();
-    else if (settings.fps > 0)
-        pace(1000.0 / settings.fps);
+    else if (options().fps > 0)
+        pace(1000.0 / options().fps);
     else
         run_on();
 }
 
 std::uint8_t wait_key() {
-    if (settings.headless)
+    if (options().headless)
         return unanswered_key;
     draw();
     web_waiting_for_key(true);
@@ -156,7 +158,7 @@ std::uint8_t wait_key() {
 }
 
 void delay(unsigned milliseconds) {
-    if (settings.headless)
+    if (options().headless)
         return;
     emscripten_sleep(milliseconds);
     take_typed();
@@ -167,10 +169,9 @@ const host web_page_headless = {mode_set, console, frame_shown, wait_key, delay,
 
 } // namespace
 
-const host &web_power_on(const pc_options &options) {
-    settings = options;
+const host &chosen_host_power_on() {
     batch_start = emscripten_get_now();
     // However the run ends, the page keeps its last frame.
     std::atexit(draw);
-    return options.headless ? web_page_headless : web_page;
+    return options().headless ? web_page_headless : web_page;
 }

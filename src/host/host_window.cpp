@@ -1,9 +1,10 @@
-#include "pc/host.h"
+#include "host/hosts.h"
 
+#include "capture/dac_rgb.h"
 #include "capture/output_file.h"
+#include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
-#include "host/window_size.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
@@ -25,7 +26,6 @@ const char *const usual_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading m
 // The longest a wait goes without looking for SIGINT or SIGTERM.
 constexpr int signal_check_ms = 50;
 
-pc_options settings;
 SDL_Window *window;
 SDL_Renderer *renderer;
 SDL_Texture *texture;
@@ -41,9 +41,9 @@ std::string console_text; // printed since the window opened and not yet acknowl
 
 void draw() {
     std::uint32_t colours[256];
+    const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | dac_to_8bit(machine.dac[i][0]) << 16 |
-                     dac_to_8bit(machine.dac[i][1]) << 8 | dac_to_8bit(machine.dac[i][2]);
+        colours[i] = 0xFF000000u | dac[i].red << 16 | dac[i].green << 8 | dac[i].blue;
     void *pixels;
     int pitch;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
@@ -63,8 +63,8 @@ void draw() {
 // Frames a second to pace at: --fps, or with vsync the display's refresh if the renderer cannot
 // wait for it itself.
 int pace_rate() {
-    if (!settings.vsync)
-        return settings.fps;
+    if (!options().vsync)
+        return options().fps;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
         return 0;
@@ -76,15 +76,15 @@ int pace_rate() {
 }
 
 void open_window() {
-    const int height = shown_height(settings.aspect);
-    const picture_size size = window_size(settings);
+    const int height = shown_height(options().aspect);
+    const picture_size size = window_size();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window = SDL_CreateWindow(
         usual_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-        SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        SDL_WINDOW_RESIZABLE | (options().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window)
         no_window(SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, options().vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer)
         no_window(SDL_GetError());
     // The logical size keeps the picture's proportions in any window, with black borders.
@@ -93,7 +93,7 @@ void open_window() {
                                 screen_width, screen_height);
     if (!texture)
         no_window(SDL_GetError());
-    SDL_ShowCursor(settings.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(options().fullscreen ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
     pace_start(pace_rate());
 }
@@ -110,7 +110,7 @@ void save_screenshot() {
     for (int number = 1;; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "/vuelo-%04d.png", number);
-        const std::string path = settings.start_dir + name;
+        const std::string path = options().start_dir + name;
         if (access(path.c_str(), F_OK) != 0) {
             if (auto error = write_indexed_png(path, machine.video_memory, machine.dac);
                 !error.empty()) {
@@ -299,8 +299,7 @@ const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
 
 } // namespace
 
-const host &window_power_on(const pc_options &options) {
-    settings = options;
+const host &window_power_on() {
     // SIGINT and SIGTERM are the PC's to handle, not turned into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     choose_video_driver();

@@ -1,6 +1,6 @@
 #include "host/progress.h"
 
-#include "capture/recording.h"
+#include "capture/capture.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +39,7 @@ void progress_frame(long frame) {
     next_update = now + std::chrono::milliseconds(250);
     const double seconds = std::chrono::duration<double>(now - started).count();
     const double rate = seconds > 0 ? frame / seconds : 0;
-    std::string recording = recording_progress();
+    std::string recording = captures_progress();
     if (!recording.empty())
         recording = "; " + recording;
     if (last_frame > 0 && rate > 0) {

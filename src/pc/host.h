@@ -1,9 +1,7 @@
-// The hosts that show the PC to a person. pc.cpp keeps the machine; each host, in a file of its
-// own, fills one table of what it does when the PC reaches it, and the table is chosen once at
-// power-on.
+// What the PC asks of the host that shows it to a person. pc.cpp keeps the machine; each host, in
+// a file of its own in src/host, fills one table of what it does when the PC reaches it, and the
+// host side connects the PC to one table at power-on.
 #pragma once
-
-#include "command_line/options.h"
 
 #include <cstdint>
 
@@ -21,14 +19,10 @@ struct host {
     bool real_time;
 };
 
-// No window: frames go to files only, a key wait with nothing typed is answered with Enter, and
-// time is virtual, so delays cost nothing. The table is also what a PC never powered on (the
-// demo's parts under test) shows its frames on.
-extern const host headless_host;
-const host &headless_power_on(const pc_options &options);
-// A desktop window, opened when the program first sets mode 13h. Ends the program with status 2
-// when there is no display to open it on, or when the program was built without one.
-const host &window_power_on(const pc_options &options);
-// The web page's canvas, for every run there; with --headless its time is virtual and frames
-// come as fast as they are computed.
-const host &web_power_on(const pc_options &options);
+// What a PC no host shows, as the demo's parts under test run: frames go nowhere, a key wait with
+// nothing typed is answered with Enter, and time is virtual, so delays cost nothing.
+extern const host unshown;
+
+// Shows the PC on `shown` from now on, once this run's options are parsed: starts the timedemo
+// if asked for, and types the script's keys due before the first frame.
+void pc_connect(const host &shown);

@@ -14,8 +14,3 @@ struct machine_state {
 };
 
 extern machine_state machine;
-
-// A 6-bit DAC component as an 8-bit colour: 63 becomes 255 and 0 stays 0.
-constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}

@@ -1,13 +1,12 @@
 #include "pc/pc.h"
 
-#include "capture/capture.h"
 #include "command_line/options.h"
+#include "pc/dos_keyboard.h"
 #include "pc/host.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 #include "pc/timedemo.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,47 +16,31 @@ machine_state machine;
 
 namespace {
 
-pc_options options;
-const host *shown_by = &headless_host; // the host chosen at power-on
-std::size_t next_scripted_key;
-std::chrono::steady_clock::time_point powered_on;
+void nothing() {}
+void no_console(const char *) {}
+void no_frame(long) {}
+void no_delay(unsigned) {}
 
-void type_scripted_keys(long frame) {
-    while (next_scripted_key < options.keys.size() &&
-           options.keys[next_scripted_key].frame <= frame)
-        machine.keyboard.push_back(options.keys[next_scripted_key++].byte);
+std::uint8_t nobody_answers() {
+    return unanswered_key;
 }
 
-// When a frame is shown: as it happens on a host that shows frames in real time, otherwise on the
-// schedule of --fps (the mode's refresh rate unless a rate is given), however fast the frames are
-// computed.
-long long frame_time_us(long frame) {
-    if (shown_by->real_time)
-        return std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - powered_on)
-            .count();
-    const int fps = options.fps > 0 ? options.fps : refresh_rate;
-    return (frame - 1) * 1000000LL / fps;
+const host *shown_by = &unshown;
+std::size_t next_scripted_key;
+
+void type_scripted_keys(long frame) {
+    const auto &keys = options().keys;
+    while (next_scripted_key < keys.size() && keys[next_scripted_key].frame <= frame)
+        machine.keyboard.push_back(keys[next_scripted_key++].byte);
 }
 
 } // namespace
 
-void pc_power_on(int argc, char **argv) {
-    options = parse_options(argc, argv);
-    powered_on = std::chrono::steady_clock::now();
-    catch_interrupts();
-#ifdef __EMSCRIPTEN__
-    // The page shows every run; headless there only makes its time virtual.
-    shown_by = &web_power_on(options);
-#else
-    shown_by = options.headless ? &headless_power_on(options) : &window_power_on(options);
-#endif
-    if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
-        std::exit(2);
-    }
-    captures_start(options);
-    if (options.timedemo)
+const host unshown = {nothing, no_console, no_frame, nobody_answers, no_delay, false};
+
+void pc_connect(const host &shown) {
+    shown_by = &shown;
+    if (options().timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     type_scripted_keys(0);
@@ -113,12 +96,10 @@ std::uint8_t *pc_video_memory() {
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
-    captures_dump(frame);
     shown_by->frame_shown(frame);
-    captures_record(frame_time_us(frame));
     timedemo_frame();
     end_if_interrupted();
     type_scripted_keys(frame);
-    if (frame == options.frames)
+    if (frame == options().frames)
         std::exit(0);
 }

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// Reads the host's command line and switches the PC on; ends the program with status 2 on a bad
-// option. The demo itself takes no arguments.
+// Reads the host's command line and switches the PC on, shown on the host it chooses; ends the
+// program with status 2 on a bad option. The demo itself takes no arguments. (The host side
+// defines it, src/host/power_on.cpp, so the PC itself knows no host.)
 void pc_power_on(int argc, char **argv);
 
 void pc_clear_text_screen();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "command_line/options.h"
-#include "pc/machine.h"
+#include "mode13h.h"
 
 struct picture_size {
     int width, height;
@@ -14,6 +14,6 @@ constexpr int shown_height(bool aspect) {
     return aspect ? 240 : screen_height;
 }
 
-inline picture_size window_size(const pc_options &options) {
-    return {screen_width * options.scale, shown_height(options.aspect) * options.scale};
+inline picture_size window_size() {
+    return {screen_width * options().scale, shown_height(options().aspect) * options().scale};
 }
