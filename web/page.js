@@ -7,7 +7,8 @@
 
 const query = new URLSearchParams(location.search);
 
-window.vuelo = {frames: 0, done: false, status: undefined, console: '', errors: '', dumps: {}};
+window.vuelo = {frames: 0, scene: 0, done: false, status: undefined, console: '', errors: '',
+                dumps: {}};
 
 const screen = document.getElementById('screen'); // the 320 x 200 frame, each pixel exact
 const screen_context = screen.getContext('2d');
@@ -18,8 +19,12 @@ const status_line = document.getElementById('status');
 const error_line = document.getElementById('error');
 
 // One visible line that says what went wrong; the run's own output stays in the console box.
+// A query can hold anything: controls and direction overrides are shown as escapes, so the line
+// reads as what was given, and a very long line is cut.
 function show_error(text) {
-    error_line.textContent = text;
+    const shown = text.replace(/[\p{Cc}\p{Cf}]/gu,
+                               c => `\\u{${c.codePointAt(0).toString(16).toUpperCase()}}`);
+    error_line.textContent = shown.length > 300 ? shown.slice(0, 300) + '…' : shown;
     error_line.hidden = false;
 }
 
@@ -39,8 +44,12 @@ function command_line() {
     return args;
 }
 
-// The page's own names, each at most once; the program checks the rest as the desktop does.
+// Each name at most once, as the page's own names must be and the desktop's mostly are; the
+// program checks the rest as the desktop does. A command line cannot hold a NUL.
 function query_error() {
+    for (const [name, value] of query)
+        if ((name + value).includes('\0'))
+            return 'a query cannot hold a NUL character (%00)';
     for (const name of new Set(query.keys()))
         if (query.getAll(name).length > 1)
             return `${name} is given ${query.getAll(name).length} times; give it once`;
@@ -254,13 +263,18 @@ const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3, [character + 0xB7]: 1, [character 
                    [character + 0xBF]: 3};
 const scene = {number: 0, mode: 3};
 const mode_buttons = [...document.querySelectorAll('button.mode')];
+const key_buttons = [...document.querySelectorAll('button[data-key]:not(.mode)')];
 
+// Once the run is over, no key does anything.
 function show_mode() {
+    const over = window.vuelo.done;
     for (const button of mode_buttons) {
-        const on = scene.number === 1 && Number(button.dataset.mode) === scene.mode;
+        const on = !over && scene.number === 1 && Number(button.dataset.mode) === scene.mode;
         button.setAttribute('aria-pressed', String(on));
-        button.disabled = scene.number > 1 || window.vuelo.done;
+        button.disabled = scene.number > 1 || over;
     }
+    for (const button of key_buttons)
+        button.disabled = over;
 }
 show_mode();
 
@@ -348,10 +362,12 @@ document.getElementById('fly-again').addEventListener('click', () => location.re
 // is what there is to see (a run on virtual time), and how it ended.
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
-let waiting = false, loading = 'Loading…';
+let waiting = false, waited = false, loading = 'Loading…';
 
 function status_text() {
     const v = window.vuelo;
+    if (v.done && scene.number === 0)
+        return v.status === 0 ? '' : 'Nothing ran.'; // the text shown, or the line saying why
     if (v.done)
         return v.status === 0 ? `The run is over (${v.frames} frames).`
                               : `The run ended with status ${v.status}.`;
@@ -385,7 +401,7 @@ const vuelo_page = {
         window.vuelo.frames = number;
     },
     mode_set() {
-        ++scene.number;
+        window.vuelo.scene = ++scene.number;
         show_mode();
     },
     console(text) {
@@ -393,6 +409,7 @@ const vuelo_page = {
     },
     waiting_for_key(on) {
         waiting = on;
+        waited = true;
         show_status();
     },
     resume(wake, value, exit_status) {
@@ -428,6 +445,13 @@ function refresh() {
     requestAnimationFrame(refresh);
 }
 
+// Where nothing was shown and nothing will be, the screen and what acts on it go.
+function hide_screen() {
+    document.getElementById('screen-box').hidden = true;
+    for (const id of ['fullscreen', 'screenshot', 'record'])
+        document.getElementById(id).disabled = true;
+}
+
 function finish(status) {
     if (window.vuelo.done)
         return;
@@ -438,15 +462,21 @@ function finish(status) {
         seconds: (performance.now() - window.vuelo.started) / 1000,
         done: true,
     });
-    // A run refused before it started (status 2) says why in one line; one that ran can run again.
+    // A run that showed something can run again. One refused before it started (status 2) says
+    // why in one line where the screen was; --help and --version print their text there.
     const errors = window.vuelo.errors.trim();
-    if (scene.number > 0)
+    if (scene.number > 0) {
         document.getElementById('again').hidden = false;
-    else if (status === 2 && errors)
-        show_error(errors.split('\n')[0]);
-    // --help and --version print their text on standard output before anything runs.
-    if (scene.number === 0 && (query.has('help') || query.has('version')))
-        console_box.textContent = window.vuelo.console;
+    } else if (!waited) {
+        hide_screen();
+        if (status === 2 && errors) {
+            show_error(errors.split('\n')[0]);
+            if (!errors.includes('\n'))
+                console_box.textContent = '';
+        }
+        if (query.has('help') || query.has('version'))
+            console_box.textContent = window.vuelo.console;
+    }
     show_mode();
     show_status();
     drawn = false;
@@ -509,17 +539,19 @@ window.Module = {
 fit_screen();
 requestAnimationFrame(refresh);
 // Opened from disk, the browser lets the page fetch nothing: the program cannot load.
-if (location.protocol === 'file:') {
-    show_error('Opened from disk, the page cannot load the program: serve it with ' +
-               '`scripts/web --serve` and open http://127.0.0.1:8070/.');
+function not_loaded(why) {
+    show_error(why);
     loading = 'Not loaded.';
+    hide_screen();
+}
+if (location.protocol === 'file:') {
+    not_loaded('Opened from disk, the page cannot load the program: serve it with ' +
+               '`scripts/web --serve` and open http://127.0.0.1:8070/.');
 } else {
     const script = document.createElement('script');
     script.src = 'vuelo.js';
-    script.onerror = () => {
-        show_error('The program (vuelo.js) could not be loaded: is the page served whole?');
-        loading = 'Not loaded.';
-    };
+    script.onerror = () => not_loaded('The program (vuelo.js) could not be loaded: is the page ' +
+                                      'served whole?');
     document.body.append(script);
 }
 })();
