@@ -15,6 +15,8 @@ const screen_context = screen.getContext('2d');
 const view = document.getElementById('view');     // what a person sees, in the chosen look
 const view_context = view.getContext('2d');
 const console_box = document.getElementById('console');
+const message_box = document.getElementById('message'); // over the screen while a key is awaited
+const message_text = message_box.querySelector('pre');
 const status_line = document.getElementById('status');
 const error_line = document.getElementById('error');
 
@@ -316,12 +318,12 @@ const video_type = typeof MediaRecorder === 'undefined'
                        : video_types.find(([type]) => MediaRecorder.isTypeSupported(type));
 const record_button = document.getElementById('record');
 let recording = null;
-if (!video_type) {
-    record_button.disabled = true;
-    record_button.title = 'This browser cannot record video (no WebM or MP4 recorder)';
-}
 record_button.addEventListener('click', () => {
     record_button.blur();
+    if (!video_type) {
+        show_error('This browser cannot record video: it writes neither WebM nor MP4.');
+        return;
+    }
     if (recording) {
         recording.recorder.stop();
         return;
@@ -362,11 +364,11 @@ document.getElementById('fly-again').addEventListener('click', () => location.re
 // is what there is to see (a run on virtual time), and how it ended.
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
-let waiting = false, waited = false, loading = 'Loading…';
+let waiting = false, waited = false, loading = 'Loading…', demo_console = '';
 
 function status_text() {
     const v = window.vuelo;
-    if (v.done && scene.number === 0)
+    if (v.done && scene.number === 0 && !waited)
         return v.status === 0 ? '' : 'Nothing ran.'; // the text shown, or the line saying why
     if (v.done)
         return v.status === 0 ? `The run is over (${v.frames} frames).`
@@ -406,10 +408,16 @@ const vuelo_page = {
     },
     console(text) {
         console_box.textContent += text;
+        demo_console += text;
     },
+    // The demo's console text since the last wait shows over the screen until a key answers.
     waiting_for_key(on) {
         waiting = on;
         waited = true;
+        message_text.textContent = demo_console.trim();
+        message_box.hidden = !on || !message_text.textContent;
+        if (!on)
+            demo_console = '';
         show_status();
     },
     resume(wake, value, exit_status) {

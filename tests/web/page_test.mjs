@@ -260,6 +260,18 @@ try {
     check(size.join('x') === '960x720' && /\.(webm|mp4)$/.test(download.suggestedFilename()),
           `Record saves ${download.suggestedFilename()} at ${size.join(' x ')}`);
     await page.close();
+    // A browser that records no video says so when asked to.
+    const no_video = await new_page(browser);
+    await no_video.addInitScript(() => delete window.MediaRecorder);
+    await no_video.goto(server.url);
+    await frames_pass(no_video, 3);
+    await no_video.click('#record');
+    await until(no_video, () => !document.getElementById('error').hidden);
+    const no_video_line = await error_line(no_video);
+    check(/cannot record video/.test(no_video_line) && !(await no_video.evaluate(
+                                                           () => window.vuelo.done)),
+          `without a video recorder Record says "${no_video_line}", and the run goes on`);
+    await no_video.close();
 
     // ---- A phone: the screen the whole width upright, the whole height on its side, nothing
     // to scroll sideways, a refusal's line on the first screenful, and a tap on the screen types

@@ -199,15 +199,26 @@ try {
     check(alturas.equals(fs.readFileSync(path.join(data_sets['7'], 'alturas.dat'))),
           'live: Seed 7 and Fly fly the landscape of seed 7');
 
-    // A console message shows on the page and waits for a key, as on the PC.
+    // A console message shows on the page and over the screen (so in full screen too), and
+    // waits for a key, as on the PC.
     await page.goto(server.url + '?data=/tmp');
     await until(page, () => document.getElementById('status').textContent === 'Press a key.');
-    const message = await page.textContent('#console');
+    const message = await page.evaluate(() => {
+        const over = document.getElementById('message'), screen = document.getElementById('view');
+        const a = over.getBoundingClientRect(), b = screen.getBoundingClientRect();
+        const inside = a.width > 0 && a.left >= b.left && a.right <= b.right && a.top >= b.top &&
+                       a.bottom <= b.bottom;
+        return {box: document.getElementById('console').textContent,
+                over: inside ? over.querySelector('pre').textContent : ''};
+    });
     await page.keyboard.press('Enter');
     await until(page, () => window.vuelo.done);
-    check(message === 'no se pudo abrir el archivo dac.dat' &&
-              await page.evaluate(() => window.vuelo.status) === 1,
-          `live: the console message "${message}" waits for a key, then status 1`);
+    const text = 'no se pudo abrir el archivo dac.dat';
+    check(message.box === text && message.over === text &&
+              await page.evaluate(() => window.vuelo.status) === 1 &&
+              await page.isHidden('#message'),
+          `live: the console message "${message.over}" shows over the screen and waits for a ` +
+              'key, then status 1');
 
     await page.goto(server.url);
     await frames_pass(10);
