@@ -1,7 +1,7 @@
 // The page around the demo: the query is its command line, the canvas its screen, the page's keys
 // and buttons its keyboard. `vuelo_page` is what the page's host (host_web.cpp) calls;
-// `window.vuelo` is the run as seen from outside (frames shown, and at the end status, console
-// and dumped frames).
+// `window.vuelo` is the run as seen from outside (frames shown, scenes begun, and at the end
+// status, console and dumped frames).
 (() => {
 'use strict';
 
@@ -546,12 +546,12 @@ window.Module = {
 
 fit_screen();
 requestAnimationFrame(refresh);
-// Opened from disk, the browser lets the page fetch nothing: the program cannot load.
 function not_loaded(why) {
     show_error(why);
     loading = 'Not loaded.';
     hide_screen();
 }
+// Opened from disk, the browser lets the page fetch nothing: the program cannot load.
 if (location.protocol === 'file:') {
     not_loaded('Opened from disk, the page cannot load the program: serve it with ' +
                '`scripts/web --serve` and open http://127.0.0.1:8070/.');
