@@ -35,6 +35,7 @@ EM_JS(void, web_yield, (), {
 
 EM_JS(void, web_draw, (const std::uint8_t *rgba), { vuelo_page.draw(HEAPU8, rgba); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
+EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
 EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(waiting); });
 // The next thing typed on the page, or -1 when nothing is left: a byte (0-255) a button typed,
@@ -121,7 +122,9 @@ void run_on() {
     batch_start = emscripten_get_now();
 }
 
+// Every scene begins with a mode set, so the page counts scenes by them.
 void mode_set() {
+    web_mode_set();
     draw();
 }
 

@@ -93,8 +93,8 @@ TEST(cli, a_seed_is_decimal_from_0_to_2_to_the_64_less_1) {
     EXPECT_EQ(run_vuelo_data({out, "--seed", "0"}).status, 0);
     EXPECT_EQ(run_vuelo_data({out, "--seed", "18446744073709551615"}).status, 0);
     const run_result run = run_vuelo_data({out, "--seed", "-1"});
-    EXPECT_EQ(run.err, "vuelo-data: --seed is a whole number from 0 to 18446744073709551615 in "
-                       "decimal, not '-1'\n");
+    EXPECT_EQ(run.err, "vuelo-data: --seed: '-1' is not a whole decimal number from 0 to "
+                       "18446744073709551615\n");
 }
 
 TEST(cli, an_unknown_option_points_to_help) {

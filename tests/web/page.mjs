@@ -41,6 +41,30 @@ export function launch() {
     return chromium.launch({executablePath, headless: true});
 }
 
+// Every wait is for something the page does (a frame, a scene, the end): it polls, and gives up
+// only after this long, which no loaded machine comes near; ctest's limit ends a hung run.
+export const bound_ms = 10 * 60 * 1000;
+
+// Waits for `condition(arg)` to hold in the page: true once it does, false if it never does.
+export async function until(page, condition, arg) {
+    try {
+        await page.waitForFunction(condition, arg, {timeout: bound_ms, polling: 50});
+        return true;
+    } catch (error) {
+        if (error.name === 'TimeoutError')
+            return false;
+        throw error;
+    }
+}
+
+// A page whose every action (loading, clicking, waiting for a download) has the same bound.
+export async function new_page(browser, options) {
+    const page = await browser.newPage(options);
+    page.setDefaultTimeout(bound_ms);
+    page.setDefaultNavigationTimeout(bound_ms);
+    return page;
+}
+
 export function temp_dir(name) {
     return fs.mkdtempSync(path.join(os.tmpdir(), `vuelo-web-${name}-`));
 }
@@ -86,10 +110,9 @@ export function run_native(vuelo, data, query) {
 
 // Loads the page with this query and waits for the run to end: status, console text, standard
 // error and the dumped frames, as window.vuelo holds them.
-export async function run_page(page, url, query, timeout_ms) {
+export async function run_page(page, url, query) {
     await page.goto(url + '?' + query);
-    await page.waitForFunction(() => window.vuelo.done, null,
-                               {timeout: timeout_ms, polling: 250});
+    await page.waitForFunction(() => window.vuelo.done, null, {timeout: bound_ms, polling: 250});
     return page.evaluate(() => {
         const dumps = {};
         for (const [frame, bytes] of Object.entries(window.vuelo.dumps)) {

@@ -2,8 +2,8 @@
 // text and errors as the desktop program's, byte for byte, and a person's keys and buttons do
 // what they do in the window.
 // Usage: node web_test.mjs PAGE_DIR VUELO VUELO_DATA
-import {canvas_colours, data_files, launch, make_data_set, rgb_of, run_native, run_page,
-        serve} from './page.mjs';
+import {canvas_colours, data_files, launch, make_data_set, new_page, rgb_of, run_native, run_page,
+        serve, until} from './page.mjs';
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -37,8 +37,7 @@ const cases = [
     {what: 'extended keys: an arrow, Alt+L as 0 and 26h, then Ctrl-C ends the run',
      query: 'keys=0x00@10,0x48@10,0x00@20,0x26@20,0x03@60&dump-frames=10-12,20-23,59-61'},
     {what: 'the flight clock wraps after frame 16,384 and T - 277 turns negative',
-     query: `frames=16530&dump-frames=16383-16386,16522-16525,16530,${every(500, 16530)}`,
-     timeout_ms: 300000},
+     query: `frames=16530&dump-frames=16383-16386,16522-16525,16530,${every(500, 16530)}`},
     {what: 'missing data files: the console message and status 1', query: 'data=/tmp'},
     {what: 'a bad option: one line on standard error and status 2', query: 'frames=0'},
     {what: 'another seed: every mode and the wave', query: flight_and_wave, seed: '7'},
@@ -50,7 +49,7 @@ const server = await serve(page_dir);
 const browser = await launch();
 const data_sets = {};
 try {
-    const page = await browser.newPage();
+    const page = await new_page(browser);
     page.on('pageerror', error => check(false, `no error on the page: ${error}`));
 
     for (const c of cases) {
@@ -58,7 +57,7 @@ try {
         data_sets[seed] ??= make_data_set(vuelo_data, seed);
         const query = 'headless&' + c.query + (seed === undefined ? '' : `&seed=${seed}`);
         const native = run_native(vuelo, data_sets[seed], c.query);
-        const web = await run_page(page, server.url, query, c.timeout_ms ?? 120000);
+        const web = await run_page(page, server.url, query);
         const label = `${c.what}${seed === undefined ? '' : ` (seed ${seed})`}`;
         check(web.status === native.status,
               `${label}: status ${web.status}, desktop ${native.status}`);
@@ -112,8 +111,7 @@ try {
     const in_palette = (screen, palette) => screen.colours.every(c => palette.has(c));
     const frames_pass = async count => {
         const start = (await shown()).frame;
-        await page.waitForFunction(n => window.vuelo.frames >= n, start + count,
-                                   {timeout: 30000});
+        await until(page, n => window.vuelo.frames >= n, start + count);
     };
 
     await page.goto(server.url);
@@ -130,7 +128,7 @@ try {
     check(in_palette(screen, palettes[2]) && !in_palette(screen, palettes[3]),
           'live: F2 switches to mode 2');
 
-    await page.click('button[title=F1]');
+    await page.click('button[data-mode="1"]');
     await frames_pass(5);
     screen = await shown();
     check(in_palette(screen, palettes[1]) && !in_palette(screen, palettes[2]),
@@ -139,11 +137,11 @@ try {
     // Full screen: the screen at 4:3, as large as the display allows.
     await page.click('#fullscreen');
     // The page fits the screen when the full-screen change has been announced.
-    await page.waitForFunction(() => document.fullscreenElement !== null &&
-                                     document.getElementById('screen').offsetHeight >= innerHeight - 2,
-                               null, {timeout: 5000}).catch(() => {});
+    await until(page, () => document.fullscreenElement !== null &&
+                            Math.min(innerWidth - document.getElementById('view').offsetWidth,
+                                     innerHeight - document.getElementById('view').offsetHeight) < 2);
     const size = await page.evaluate(() => {
-        const box = document.getElementById('screen').getBoundingClientRect();
+        const box = document.getElementById('view').getBoundingClientRect();
         return {width: box.width, height: box.height, screen: [innerWidth, innerHeight]};
     });
     check(Math.abs(size.width / size.height - 4 / 3) < 0.01 &&
@@ -151,10 +149,11 @@ try {
                Math.abs(size.height - size.screen[1]) < 2),
           `live: full screen shows ${size.width} x ${size.height} in ${size.screen.join(' x ')}`);
     await page.keyboard.press('Alt+Enter');
-    await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+    check(await until(page, () => document.fullscreenElement === null),
+          'live: Alt+Enter leaves full screen');
 
     await page.keyboard.press('Escape');
-    await page.waitForTimeout(800); // the pause between the scenes
+    await until(page, () => window.vuelo.scene === 2);
     await frames_pass(5);
     screen = await shown();
     const border = screen.colours.filter((c, i) => i % 320 < 35 || i % 320 >= 275);
@@ -171,10 +170,10 @@ try {
           `live: Record, then Stop, saves ${recording.suggestedFilename()} (${video.length} bytes)`);
 
     await page.keyboard.press('q');
-    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
+    await until(page, () => window.vuelo.done);
     check(await page.evaluate(() => window.vuelo.status) === 0, 'live: a key ends the run, 0');
     const status_text = await page.textContent('#status');
-    check(/status 0/.test(status_text), `live: the page says so: "${status_text}"`);
+    check(/over/.test(status_text), `live: the page says so: "${status_text}"`);
 
     // The screenshot of the last frame: a 320 x 200 PNG of exactly the canvas's pixels.
     const [shot] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
@@ -200,21 +199,31 @@ try {
     check(alturas.equals(fs.readFileSync(path.join(data_sets['7'], 'alturas.dat'))),
           'live: Seed 7 and Fly fly the landscape of seed 7');
 
-    // A console message shows on the page and waits for a key, as on the PC.
+    // A console message shows on the page and over the screen (so in full screen too), and
+    // waits for a key, as on the PC.
     await page.goto(server.url + '?data=/tmp');
-    await page.waitForFunction(() => document.getElementById('status').textContent === 'Press a key.',
-                               null, {timeout: 10000});
-    const message = await page.textContent('#console');
+    await until(page, () => document.getElementById('status').textContent === 'Press a key.');
+    const message = await page.evaluate(() => {
+        const over = document.getElementById('message'), screen = document.getElementById('view');
+        const a = over.getBoundingClientRect(), b = screen.getBoundingClientRect();
+        const inside = a.width > 0 && a.left >= b.left && a.right <= b.right && a.top >= b.top &&
+                       a.bottom <= b.bottom;
+        return {box: document.getElementById('console').textContent,
+                over: inside ? over.querySelector('pre').textContent : ''};
+    });
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
-    check(message === 'no se pudo abrir el archivo dac.dat' &&
-              await page.evaluate(() => window.vuelo.status) === 1,
-          `live: the console message "${message}" waits for a key, then status 1`);
+    await until(page, () => window.vuelo.done);
+    const text = 'no se pudo abrir el archivo dac.dat';
+    check(message.box === text && message.over === text &&
+              await page.evaluate(() => window.vuelo.status) === 1 &&
+              await page.isHidden('#message'),
+          `live: the console message "${message.over}" shows over the screen and waits for a ` +
+              'key, then status 1');
 
     await page.goto(server.url);
     await frames_pass(10);
     await page.keyboard.press('Control+C');
-    await page.waitForFunction(() => window.vuelo.done, null, {timeout: 10000});
+    await until(page, () => window.vuelo.done);
     check(await page.evaluate(() => window.vuelo.status) === 0, 'live: Ctrl-C ends the run, 0');
 } finally {
     await browser.close();

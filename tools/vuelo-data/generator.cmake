@@ -10,4 +10,5 @@ set(vuelo_data_generator_sources
   palettes.cpp
   periodic_noise.cpp
   picture.cpp
+  seed.cpp
   write_files.cpp)

@@ -1,6 +1,7 @@
 // vuelo-data: makes the eight data files of the demo, from nothing or from the user's images.
 #include "data_set.h"
 #include "png_image.h"
+#include "seed.h"
 #include "write_files.h"
 
 #include "capture/output_file.h"
@@ -8,28 +9,14 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <optional>
 
 namespace {
 
 int fail(const std::string &message) {
     std::fprintf(stderr, "vuelo-data: %s\n", message.c_str());
     return 2;
-}
-
-// A seed written in decimal digits alone, 0 to 2^64 - 1: no sign, space, base prefix or overflow.
-std::optional<std::uint64_t> parse_seed(const std::string &text) {
-    std::uint64_t seed = 0;
-    const char *end = text.data() + text.size();
-    if (text.empty() || text[0] < '0' || text[0] > '9')
-        return std::nullopt;
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return seed;
 }
 
 // A signal ends the run as it would have, leaving no file being written behind.
@@ -50,7 +37,7 @@ int main(int argc, char **argv) {
     app.set_version_flag("--version", "vuelo-data " VUELO_VERSION);
     std::string out_dir;
     data_options options;
-    std::string heightmap, picture_path, seed;
+    std::string heightmap, picture_path, seed = std::to_string(options.seed);
     app.add_option("OUTDIR", out_dir, "Directory to write the files into (made if missing)")
         ->required();
     use_manual_help(app);
@@ -65,14 +52,8 @@ int main(int argc, char **argv) {
                    "PNG or JPEG of any size to use as the wave picture (fitted to 200 x 150)")
         ->type_name("FILE");
     parse_or_exit(app, argc, argv);
-    if (app.count("--seed")) {
-        const auto parsed = parse_seed(seed);
-        if (!parsed)
-            return fail(
-                "--seed is a whole number from 0 to 18446744073709551615 in decimal, not '" + seed +
-                "'");
-        options.seed = *parsed;
-    }
+    if (const std::string error = parse_seed(seed, options.seed); !error.empty())
+        return fail(error);
     if (app.count("--heightmap"))
         options.heightmap = heightmap;
     if (app.count("--picture"))
