@@ -19,6 +19,7 @@ set(vuelo_main_sources demo/main.cpp)
 set(vuelo_pc_sources
   pc/dos_keyboard.cpp
   pc/interrupts.cpp
+  pc/key_log.cpp
   pc/pc.cpp
   pc/timedemo.cpp)
 
@@ -33,6 +34,7 @@ set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
   host/choose_desktop.cpp
   host/host_headless.cpp
+  host/key_file.cpp
   host/pacing.cpp
   host/progress.cpp
   host/terminal_key.cpp)

@@ -95,6 +95,10 @@ const pc_options &parse_options(int argc, char **argv) {
                    "Write the run as an animated GIF (FILE.gif), H.264 video at the window's "
                    "size (FILE.mp4) or lossless video (FILE.mkv) (default: no recording)")
         ->type_name("FILE");
+    app.add_option("--save-keys", options.save_keys,
+                   "When the run ends, however it ends, write every key it was given as a --keys "
+                   "script to FILE, so --headless --keys \"$(cat FILE)\" gives the same frames")
+        ->type_name("FILE");
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
                  "as fast as possible unless --fps is given, on one thread");
@@ -144,6 +148,8 @@ const pc_options &parse_options(int argc, char **argv) {
     if (!options.record.empty())
         options.record = fs::absolute(options.record).lexically_normal().string();
 
+    if (!options.save_keys.empty())
+        options.save_keys = fs::absolute(options.save_keys).lexically_normal().string();
     options.dump_dir = fs::absolute(options.dump_dir).lexically_normal().string();
     if (!options.dumps.empty())
         prepare_dump_dir(options.dump_dir);

@@ -22,6 +22,7 @@ struct pc_options {
     int fps = refresh_rate; // 0: as fast as possible
     bool vsync = false;     // one frame per display refresh instead of fps
     std::string record;     // recording to write (.gif, .mp4, .mkv), empty for none
+    std::string save_keys;  // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;
     int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };

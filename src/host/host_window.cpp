@@ -7,6 +7,7 @@
 #include "host/terminal_key.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
+#include "pc/key_log.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -124,7 +125,7 @@ void save_screenshot() {
 }
 
 void type(std::uint8_t byte) {
-    machine.keyboard.push_back(byte);
+    key_log_type(byte);
 }
 
 struct key_byte {

@@ -4,6 +4,7 @@
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
 #include "pc/interrupts.h"
+#include "pc/key_log.h"
 #include "pc/machine.h"
 #include "pc/timedemo.h"
 
@@ -26,13 +27,6 @@ std::uint8_t nobody_answers() {
 }
 
 const host *shown_by = &unshown;
-std::size_t next_scripted_key;
-
-void type_scripted_keys(long frame) {
-    const auto &keys = options().keys;
-    while (next_scripted_key < keys.size() && keys[next_scripted_key].frame <= frame)
-        machine.keyboard.push_back(keys[next_scripted_key++].byte);
-}
 
 } // namespace
 
@@ -43,7 +37,8 @@ void pc_connect(const host &shown) {
     if (options().timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    type_scripted_keys(0);
+    key_log_start(options().keys);
+    key_log_type_due(0);
 }
 
 void pc_clear_text_screen() {
@@ -64,8 +59,14 @@ bool pc_key_waiting() {
 }
 
 std::uint8_t pc_read_key() {
-    if (machine.keyboard.empty())
-        return shown_by->wait_key();
+    if (machine.keyboard.empty()) {
+        // A key typed at the host while it waited is logged already; an answer nobody typed is not.
+        const std::size_t logged = key_log_size();
+        const std::uint8_t key = shown_by->wait_key();
+        if (key_log_size() == logged)
+            key_log_answer(key);
+        return key;
+    }
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;
@@ -99,7 +100,7 @@ void pc_frame_presented() {
     shown_by->frame_shown(frame);
     timedemo_frame();
     end_if_interrupted();
-    type_scripted_keys(frame);
+    key_log_type_due(frame);
     if (frame == options().frames)
         std::exit(0);
 }
