@@ -21,6 +21,7 @@ set(vuelo_pc_sources
   pc/interrupts.cpp
   pc/key_log.cpp
   pc/pc.cpp
+  pc/replay.cpp
   pc/timedemo.cpp)
 
 # The command line: options, key scripts, frame lists and where the data set is.

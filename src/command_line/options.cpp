@@ -48,7 +48,7 @@ const pc_options &options() {
 
 const pc_options &parse_options(int argc, char **argv) {
     pc_options &options = run_options;
-    std::string keys, frames, dumps, fps = std::to_string(refresh_rate);
+    std::string keys, frames, pause_at, dumps, fps = std::to_string(refresh_rate);
 
     CLI::App app{"vuelo: a terrain flight and a waving picture, as they ran in VGA mode 13h.\n"
                  "Reads its eight data files from the current directory when it holds them, "
@@ -68,6 +68,10 @@ const pc_options &parse_options(int argc, char **argv) {
                    "FRAME has been shown (0: before the start); default: none")
         ->type_name("SCRIPT");
     app.add_option("--frames", frames, "End the run right after frame N (default: no limit)")
+        ->type_name("N");
+    app.add_option("--pause-at", pause_at,
+                   "Go to frame N on virtual time, showing nothing before it, and show it paused "
+                   "(F5 plays on); with --headless the run ends after it (default: none)")
         ->type_name("N");
     app.add_option("--dump-frames", dumps,
                    "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)")
@@ -125,6 +129,8 @@ const pc_options &parse_options(int argc, char **argv) {
         [](const scripted_key &a, const scripted_key &b) { return a.frame < b.frame; });
     if (app.count("--frames"))
         check(parse_frame_number(frames, 1, options.frames));
+    if (app.count("--pause-at"))
+        check(parse_frame_number(pause_at, 1, options.pause_at));
     if (app.count("--dump-frames"))
         check(parse_frame_list(dumps, options.dumps));
     if (fps == "vsync") {

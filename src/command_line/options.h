@@ -13,6 +13,7 @@ struct pc_options {
     std::string start_dir;          // where the program was started; screenshots go there
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
+    long pause_at = 0;              // the first frame shown, paused; 0: frame 1, running
     std::vector<frame_range> dumps;
     std::string dump_dir = ".";
     bool dump_raw = false;

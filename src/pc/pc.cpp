@@ -6,11 +6,13 @@
 #include "pc/interrupts.h"
 #include "pc/key_log.h"
 #include "pc/machine.h"
+#include "pc/replay.h"
 #include "pc/timedemo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <unistd.h>
 
 machine_state machine;
@@ -27,6 +29,26 @@ std::uint8_t nobody_answers() {
 }
 
 const host *shown_by = &unshown;
+std::set<std::uint8_t *> blocks; // allocated and not yet released
+
+// Frame `frame` is seen by someone: the host shows it, or it is saved or recorded.
+bool seen(long frame) {
+    return !replay_hidden(frame) ||
+           (replay_first_time(frame) &&
+            (!options().record.empty() || frame_listed(options().dumps, frame)));
+}
+
+// The PC switched off and on again, the program not yet started: as at power-on.
+void reset_machine() {
+    for (std::uint8_t *block : blocks)
+        std::free(block);
+    blocks.clear();
+    std::memset(&machine.video_memory, 0, sizeof machine.video_memory);
+    std::memset(&machine.dac, 0, sizeof machine.dac);
+    machine.keyboard.clear();
+    machine.frames_presented = 0;
+    key_log_type_due(0);
+}
 
 } // namespace
 
@@ -39,14 +61,39 @@ void pc_connect(const host &shown) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     key_log_start(options().keys);
     key_log_type_due(0);
+    if (options().pause_at > 0)
+        replay_seek(options().pause_at);
+}
+
+void pc_run(void (*program)()) {
+    replay_run(program, reset_machine);
+}
+
+bool pc_frame_unseen() {
+    return !seen(machine.frames_presented + 1);
+}
+
+std::uint8_t *pc_allocate(std::size_t size) {
+    auto *block = static_cast<std::uint8_t *>(std::calloc(size, 1));
+    if (block)
+        blocks.insert(block);
+    return block;
+}
+
+void pc_release(std::uint8_t *block) {
+    blocks.erase(block);
+    std::free(block);
 }
 
 void pc_clear_text_screen() {
-    if (isatty(STDOUT_FILENO))
+    if (machine.frames_presented >= replay_furthest() && isatty(STDOUT_FILENO))
         std::fputs("\033[H\033[2J", stdout);
 }
 
 void pc_write_console(const char *text) {
+    // Going back, the run comes past text it has printed before.
+    if (machine.frames_presented < replay_furthest())
+        return;
     std::fputs(text, stdout);
     shown_by->console(text);
 }
@@ -73,7 +120,8 @@ std::uint8_t pc_read_key() {
 }
 
 void pc_delay(unsigned milliseconds) {
-    shown_by->delay(milliseconds);
+    if (!replay_hidden(machine.frames_presented + 1))
+        shown_by->delay(milliseconds);
 }
 
 void pc_set_video_mode(std::uint16_t mode) {
@@ -81,7 +129,8 @@ void pc_set_video_mode(std::uint16_t mode) {
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
     timedemo_scene_begins();
-    shown_by->mode_set();
+    if (seen(machine.frames_presented + 1))
+        shown_by->mode_set();
 }
 
 void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
@@ -101,6 +150,7 @@ void pc_frame_presented() {
     timedemo_frame();
     end_if_interrupted();
     key_log_type_due(frame);
-    if (frame == options().frames)
+    if (frame == options().frames || (options().headless && frame == options().pause_at))
         std::exit(0);
+    replay_frame_done(frame);
 }
