@@ -5,6 +5,7 @@
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
+#include "host/time_controls.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/key_log.h"
@@ -28,6 +29,7 @@ const char *const usual_title = "vuelo  |  F1 \u00b7  F2 &  F3 \u00bf: shading m
 constexpr int signal_check_ms = 50;
 
 SDL_Window *window;
+Uint64 titled_at; // when the title last said which frame is shown
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
@@ -180,6 +182,8 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
+    if (time_controls_key(event))
+        return;
     // Ctrl-C and Ctrl-Break reach the program as 03h, which the next keyboard test acts on.
     if (ctrl && (key == SDLK_c || key == SDLK_PAUSE)) {
         type(0x03);
@@ -214,7 +218,7 @@ void take_events(int wait_ms) {
             key_down(event.key);
             break;
         case SDL_TEXTINPUT:
-            if (!drop_next_text)
+            if (!drop_next_text && !time_controls_paused())
                 for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
                     type(byte);
             drop_next_text = false;
@@ -268,10 +272,28 @@ void console(const char *text) {
         console_text += text;
 }
 
-void frame_shown(long) {
+// The frame shown, and whether it is paused; while playing, a few times a second at most.
+void show_time(bool now) {
+    if (!now && SDL_GetTicks64() - titled_at < 100)
+        return;
+    titled_at = SDL_GetTicks64();
+    SDL_SetWindowTitle(window,
+                       (usual_title + std::string("  |  ") + time_controls_status()).c_str());
+}
+
+void frame_shown(long frame) {
+    time_controls_frame(frame);
     draw();
-    pace_frame();
+    show_time(time_controls_paused());
+    if (!time_controls_fast())
+        pace_frame();
     take_events(0);
+    if (!time_controls_holding())
+        return;
+    show_time(true);
+    while (time_controls_holding())
+        take_events(signal_check_ms);
+    show_time(true);
 }
 
 std::uint8_t wait_key() {
@@ -307,5 +329,6 @@ const host &window_power_on() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         no_window(SDL_GetError());
     std::atexit(SDL_Quit);
+    time_controls_start();
     return sdl_window;
 }

@@ -129,7 +129,8 @@ void pc_set_video_mode(std::uint16_t mode) {
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
     timedemo_scene_begins();
-    if (seen(machine.frames_presented + 1))
+    // Going back, the host has set up for the mode before; passing through, it shows nothing.
+    if (replay_first_time(machine.frames_presented + 1))
         shown_by->mode_set();
 }
 
