@@ -1,6 +1,7 @@
 #include "cube.h"
 
 #include "display/display.h"
+#include "pc/pc.h"
 
 #include <cstring>
 
@@ -66,6 +67,10 @@ void draw_cube() {
         p[2] = z3;
         project_vertex(p, screen[v][0], screen[v][1]);
     }
+    // The lines only land in this frame's pixels, which a frame nobody sees does not need: the
+    // next frame's landscape overwrites them all.
+    if (pc_frame_unseen())
+        return;
     for (const auto &edge : edges)
         draw_line(screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0], screen[edge[1]][1],
                   255);

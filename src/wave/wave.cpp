@@ -11,11 +11,20 @@ double wave_row_angle(double phase) {
 
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
                double step) {
+    // A shift is within +-20, so every placement of a row covers the row's columns 20 to
+    // width - 21, and the next frame overwrites them: a frame nobody sees needs only the rest.
+    const bool unseen = pc_frame_unseen() && width > 40;
     for (uint16 i = 0; i < height; ++i) {
         // The shift is truncated from the extended product without rounding it to a double.
         const int16 shift = trunc16(ext(exact_sin(wave_row_angle(phase))) * ext(20.0));
-        for (uint16 j = 0; j < width; ++j)
+        const int covered_from = unseen ? 20 - shift : width, covered_to = width - 20 - shift;
+        for (int j = 0; j < width; ++j) {
+            if (j == covered_from) {
+                j = covered_to - 1;
+                continue;
+            }
             put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
+        }
         phase = store(ext(phase) + step);
     }
 }
