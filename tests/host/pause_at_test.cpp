@@ -26,6 +26,7 @@ TEST(pause_at, ends_on_the_frame_of_a_straight_run) {
         {"the first frame", "amp@0", 1},
         {"the flight, after two mode changes", "amp@40,middot@300", 700},
         {"the wave", "iquest@5,esc@90", 400},
+        {"the wave, after its speed has turned twice", "esc@3", 9000},
     };
     for (const auto &c : cases) {
         const std::string frame = std::to_string(c.frame);
