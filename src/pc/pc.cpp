@@ -73,6 +73,11 @@ bool pc_frame_unseen() {
     return !seen(machine.frames_presented + 1);
 }
 
+// A headless run has no time controls.
+bool pc_may_go_back() {
+    return !options().headless;
+}
+
 std::uint8_t *pc_allocate(std::size_t size) {
     auto *block = static_cast<std::uint8_t *>(std::calloc(size, 1));
     if (block)

@@ -46,3 +46,5 @@ void pc_frame_presented();
 // The next frame to be presented will be seen by nobody: the run is only passing through it on
 // its way to a later one, and it is not saved. Only the state it leaves matters, not its pixels.
 bool pc_frame_unseen();
+// A host may go back in this run, so the program may keep what helps it get anywhere quickly.
+bool pc_may_go_back();

@@ -3,6 +3,8 @@
 
 #include "numeric.h"
 
+#include <cstdint>
+
 constexpr int picture_width = 200;
 constexpr int picture_height = 150;
 
@@ -22,6 +24,6 @@ void run_wave();
 double wave_row_angle(double phase);
 
 // Draws width x height bytes of picture at (x, y), row i shifted by 20 sin(phase + i step), the
-// phases in degrees.
+// phases in degrees; each row's shift goes to shifts[i] when `shifts` is given.
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
-               double step);
+               double step, std::int8_t *shifts = nullptr);
