@@ -110,6 +110,10 @@ for step in Left:249 Prior:179 Right:180 Home:1 Next:71 Right:72 Left:71; do
     xdotool key "${step%:*}"
     expect_paused "${step#*:}" "${step%:*} in the wave"
 done
+# F8 and F5 never reach the demo, where any key would end the wave; with F8 the frames come as
+# fast as they are computed, far past the 700 that ten seconds at the run's pace would give.
+xdotool key F8 F5
+wait_title 'frame [0-9]{4,}$' && echo "ok: F8 runs the wave fast forward: $title"
 kill "$vuelo_pid"
 wait "$vuelo_pid"
 vuelo_pid=
