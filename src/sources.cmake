@@ -21,7 +21,9 @@ set(vuelo_pc_sources
   pc/console_line.cpp
   pc/dos_keyboard.cpp
   pc/interrupts.cpp
+  pc/key_log.cpp
   pc/pc.cpp
+  pc/replay.cpp
   pc/timedemo.cpp)
 
 # The command line: options, key scripts, frame lists and where the data set is.
@@ -36,6 +38,7 @@ set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
   host/choose_desktop.cpp
   host/host_headless.cpp
+  host/key_file.cpp
   host/progress.cpp)
 set(vuelo_host_web_sources host/host_web.cpp)
 
@@ -60,6 +63,7 @@ set(vuelo_window_loader_sources host/window_loader.cpp)
 # table and the screenshots only the window uses, so the program has no copy to give it.
 set(vuelo_window_module_sources
   host/host_window.cpp
+  host/time_controls.cpp
   host/window_picture.cpp
   text/bitmap_font.cpp
   host/pacing.cpp

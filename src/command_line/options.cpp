@@ -95,7 +95,7 @@ const pc_options &options() {
 
 const pc_options &parse_options(int argc, char **argv) {
     pc_options &options = run_options;
-    std::string keys, frames, dumps, fps = std::to_string(refresh_rate);
+    std::string keys, frames, pause_at, dumps, fps = std::to_string(refresh_rate);
 
     std::string look = "sharp";
 
@@ -114,6 +114,10 @@ const pc_options &parse_options(int argc, char **argv) {
                    "FRAME has been shown (0: before the start); default: none")
         ->type_name("SCRIPT");
     app.add_option("--frames", frames, "End the run right after frame N (default: no limit)")
+        ->type_name("N");
+    app.add_option("--pause-at", pause_at,
+                   "Go to frame N on virtual time, showing nothing before it, and show it paused "
+                   "(F5 plays on); with --headless the run ends after it (default: none)")
         ->type_name("N");
     app.add_option("--dump-frames", dumps,
                    "Frames to save as frame-NNNNNN.png, like 1,2,40,100-110 (default: none)")
@@ -161,6 +165,10 @@ const pc_options &parse_options(int argc, char **argv) {
         ->type_name("share|high")
         ->check(CLI::IsMember({"share", "high"}))
         ->capture_default_str();
+    app.add_option("--save-keys", options.save_keys,
+                   "When the run ends, however it ends, write every key it was given as a --keys "
+                   "script to FILE, so --headless --keys \"$(cat FILE)\" gives the same frames")
+        ->type_name("FILE");
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
                  "as fast as possible unless --fps is given, on one thread");
@@ -182,6 +190,8 @@ const pc_options &parse_options(int argc, char **argv) {
         [](const scripted_key &a, const scripted_key &b) { return a.frame < b.frame; });
     if (app.count("--frames"))
         check(parse_frame_number(frames, 1, options.frames));
+    if (app.count("--pause-at"))
+        check(parse_frame_number(pause_at, 1, options.pause_at));
     if (app.count("--dump-frames"))
         check(parse_frame_list(dumps, options.dumps));
     if (fps == "vsync") {
@@ -211,6 +221,8 @@ const pc_options &parse_options(int argc, char **argv) {
         options.record = absolute_path(options.record, start, "--record");
     if (app.count("--dump-dir") || !options.dumps.empty())
         options.dump_dir = absolute_path(options.dump_dir, start, "--dump-dir");
+    if (app.count("--save-keys"))
+        options.save_keys = absolute_path(options.save_keys, start, "--save-keys");
     if (!options.dumps.empty())
         prepare_dump_dir(options.dump_dir);
     if (app.count("--capture-dir")) {

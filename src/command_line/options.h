@@ -18,6 +18,7 @@ struct pc_options {
     std::string capture_dir; // where screenshots go; empty when the starting directory is gone
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
+    long pause_at = 0;              // the first frame shown, paused; 0: frame 1, running
     std::vector<frame_range> dumps;
     std::string dump_dir = ".";
     bool dump_raw = false;
@@ -29,6 +30,7 @@ struct pc_options {
     bool vsync = false;        // one frame per display refresh instead of fps
     std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
     bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
+    std::string save_keys;     // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;
     int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };

@@ -1,8 +1,11 @@
 #include "cube.h"
 
 #include "display/display.h"
+#include "pc/pc.h"
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 double cube_vertices[8][3];
 int16 cube_clock;
@@ -18,11 +21,17 @@ const int edges[12][2] = {
     {1, 0}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {2, 6}, {3, 7}, {1, 5}, {4, 0},
 };
 
+// The vertices after each frame of the scene, by its number: a function of that number alone,
+// kept where the run may go back, so a frame nobody sees then only looks them up.
+std::vector<std::array<double, 24>> vertices_after;
+std::size_t frames_turned; // frames since start_cube
+
 } // namespace
 
 void start_cube() {
     std::memcpy(cube_vertices, cube_model, sizeof cube_vertices);
     cube_clock = 0;
+    frames_turned = 0;
 }
 
 void cube_angles(int16 clock, double &a, double &b, double &c) {
@@ -41,6 +50,12 @@ void project_vertex(const double vertex[3], int16 &x, int16 &y) {
 // the cube keeps one rotation until a quotient of the clock changes.
 void draw_cube() {
     cube_clock = wrap16(cube_clock + 1);
+    const std::size_t frame = frames_turned++;
+    const bool unseen = pc_frame_unseen();
+    if (unseen && frame < vertices_after.size()) {
+        std::memcpy(cube_vertices, vertices_after[frame].data(), sizeof cube_vertices);
+        return;
+    }
     double a, b, c;
     cube_angles(cube_clock, a, b, c);
 
@@ -66,6 +81,14 @@ void draw_cube() {
         p[2] = z3;
         project_vertex(p, screen[v][0], screen[v][1]);
     }
+    if (pc_may_go_back() && frame == vertices_after.size()) {
+        vertices_after.emplace_back();
+        std::memcpy(vertices_after[frame].data(), cube_vertices, sizeof cube_vertices);
+    }
+    // The lines only land in this frame's pixels, which a frame nobody sees does not need: the
+    // next frame's landscape overwrites them all.
+    if (pc_frame_unseen())
+        return;
     for (const auto &edge : edges)
         draw_line(screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0], screen[edge[1]][1],
                   255);

@@ -4,9 +4,9 @@
 #include "terrain/terrain.h"
 #include "wave/wave.h"
 
-int main(int argc, char **argv) {
-    pc_power_on(argc, argv);
+namespace {
 
+void demo() {
     auto &r = demo_resources;
     pc_clear_text_screen();
     load_resources();
@@ -25,5 +25,12 @@ int main(int argc, char **argv) {
     release(r.palette);
     pc_delay(500);
     run_wave();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    pc_power_on(argc, argv);
+    pc_run(demo);
     return 0;
 }

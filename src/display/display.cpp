@@ -17,8 +17,10 @@ void put_pixel(int16 x, int16 y, uint8 colour) {
         demo_resources.frame_buffer[offset] = colour;
 }
 
+// Every frame copies the whole frame buffer, so the screen of a frame nobody sees is never read.
 void present_frame() {
-    std::memcpy(demo_resources.video_memory, demo_resources.frame_buffer, frame_size);
+    if (!pc_frame_unseen())
+        std::memcpy(demo_resources.video_memory, demo_resources.frame_buffer, frame_size);
     pc_frame_presented();
 }
 

@@ -6,9 +6,11 @@
 #include "command_line/window_size.h"
 #include "host/pacing.h"
 #include "host/terminal_key.h"
+#include "host/time_controls.h"
 #include "host/window_picture.h"
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
+#include "pc/key_log.h"
 #include "pc/machine.h"
 #include "pc/scene.h"
 
@@ -37,6 +39,7 @@ const char *usual_title() {
 constexpr int signal_check_ms = 50;
 
 SDL_Window *window;
+Uint64 titled_at; // when the title last said which frame is shown
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
@@ -136,7 +139,7 @@ void save_screenshot() {
 }
 
 void type(std::uint8_t byte) {
-    machine.keyboard.push_back(byte);
+    key_log_type(byte);
 }
 
 // The keyboard table names keys by USB HID usage, which SDL's scancodes are.
@@ -160,6 +163,8 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
+    if (time_controls_key(event))
+        return;
     const key_bytes bytes = dos_key_bytes(event.keysym.scancode, held);
     for (const std::uint8_t byte : bytes)
         type(byte);
@@ -179,7 +184,7 @@ void take_events(int wait_ms) {
             key_down(event.key);
             break;
         case SDL_TEXTINPUT:
-            if (!drop_next_text)
+            if (!drop_next_text && !time_controls_paused())
                 for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
                     type(byte);
             drop_next_text = false;
@@ -234,10 +239,28 @@ void console(const char *text) {
         console_text += text;
 }
 
-void frame_shown(long) {
+// The frame shown, and whether it is paused; while playing, a few times a second at most.
+void show_time(bool now) {
+    if (!now && SDL_GetTicks64() - titled_at < 100)
+        return;
+    titled_at = SDL_GetTicks64();
+    SDL_SetWindowTitle(window,
+                       (usual_title() + std::string("  |  ") + time_controls_status()).c_str());
+}
+
+void frame_shown(long frame) {
+    time_controls_frame(frame);
     draw();
-    pace_frame();
+    show_time(time_controls_paused());
+    if (!time_controls_fast())
+        pace_frame();
     take_events(0);
+    if (!time_controls_holding())
+        return;
+    show_time(true);
+    while (time_controls_holding())
+        take_events(signal_check_ms);
+    show_time(true);
 }
 
 std::uint8_t wait_key() {
@@ -287,6 +310,7 @@ const host &power_on() {
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
         XSetIOErrorHandler(lose_display);
     std::atexit(quit_sdl);
+    time_controls_start();
     return sdl_window;
 }
 

@@ -7,6 +7,7 @@
 #include "command_line/options.h"
 #include "host/hosts.h"
 #include "pc/interrupts.h"
+#include "pc/replay.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,10 +32,16 @@ long long frame_time_us(long frame) {
     return (frame - 1) * 1000000LL / fps;
 }
 
+// Going back, frames come again: only the first pass over a frame reaches the captures, and
+// only the frames not passed through on the way to another reach the host.
 void frame_shown(long frame) {
-    captures_dump(frame);
-    chosen->frame_shown(frame);
-    captures_record(frame_time_us(frame));
+    const bool first_time = replay_first_time(frame);
+    if (first_time)
+        captures_dump(frame);
+    if (!replay_hidden(frame))
+        chosen->frame_shown(frame);
+    if (first_time)
+        captures_record(frame_time_us(frame));
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
 #include "pc/interrupts.h"
+#include "pc/key_log.h"
 #include "pc/machine.h"
+#include "pc/replay.h"
 #include "pc/timedemo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <unistd.h>
 
 machine_state machine;
@@ -27,12 +30,25 @@ std::uint8_t nobody_answers() {
 }
 
 const host *shown_by = &unshown;
-std::size_t next_scripted_key;
+std::set<std::uint8_t *> blocks; // allocated and not yet released
 
-void type_scripted_keys(long frame) {
-    const auto &keys = options().keys;
-    while (next_scripted_key < keys.size() && keys[next_scripted_key].frame <= frame)
-        machine.keyboard.push_back(keys[next_scripted_key++].byte);
+// Frame `frame` is seen by someone: the host shows it, or it is saved or recorded.
+bool seen(long frame) {
+    return !replay_hidden(frame) ||
+           (replay_first_time(frame) &&
+            (!options().record.empty() || frame_listed(options().dumps, frame)));
+}
+
+// The PC switched off and on again, the program not yet started: as at power-on.
+void reset_machine() {
+    for (std::uint8_t *block : blocks)
+        std::free(block);
+    blocks.clear();
+    std::memset(&machine.video_memory, 0, sizeof machine.video_memory);
+    std::memset(&machine.dac, 0, sizeof machine.dac);
+    machine.keyboard.clear();
+    machine.frames_presented = 0;
+    key_log_type_due(0);
 }
 
 } // namespace
@@ -44,15 +60,46 @@ void pc_connect(const host &shown) {
     if (options().timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    type_scripted_keys(0);
+    key_log_start(options().keys);
+    key_log_type_due(0);
+    if (options().pause_at > 0)
+        replay_seek(options().pause_at);
+}
+
+void pc_run(void (*program)()) {
+    replay_run(program, reset_machine);
+}
+
+bool pc_frame_unseen() {
+    return !seen(machine.frames_presented + 1);
+}
+
+// A headless run has no time controls.
+bool pc_may_go_back() {
+    return !options().headless;
+}
+
+std::uint8_t *pc_allocate(std::size_t size) {
+    auto *block = static_cast<std::uint8_t *>(std::calloc(size, 1));
+    if (block)
+        blocks.insert(block);
+    return block;
+}
+
+void pc_release(std::uint8_t *block) {
+    blocks.erase(block);
+    std::free(block);
 }
 
 void pc_clear_text_screen() {
-    if (isatty(STDOUT_FILENO))
+    if (machine.frames_presented >= replay_furthest() && isatty(STDOUT_FILENO))
         std::fputs("\033[H\033[2J", stdout);
 }
 
 void pc_write_console(const char *text) {
+    // Going back, the run comes past text it has printed before.
+    if (machine.frames_presented < replay_furthest())
+        return;
     std::fputs(text, stdout);
     console_line_written(text);
     shown_by->console(text);
@@ -68,15 +115,22 @@ bool pc_key_waiting() {
 std::uint8_t pc_read_key() {
     // A signal that cut a file's opening short ends the run here, before its report is answered.
     end_if_interrupted();
-    if (machine.keyboard.empty())
-        return shown_by->wait_key();
+    if (machine.keyboard.empty()) {
+        // A key typed at the host while it waited is logged already; an answer nobody typed is not.
+        const std::size_t logged = key_log_size();
+        const std::uint8_t key = shown_by->wait_key();
+        if (key_log_size() == logged)
+            key_log_answer(key);
+        return key;
+    }
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
     return key;
 }
 
 void pc_delay(unsigned milliseconds) {
-    shown_by->delay(milliseconds);
+    if (!replay_hidden(machine.frames_presented + 1))
+        shown_by->delay(milliseconds);
 }
 
 void pc_set_video_mode(std::uint16_t mode) {
@@ -85,7 +139,9 @@ void pc_set_video_mode(std::uint16_t mode) {
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
     ++machine.scenes_begun;
     timedemo_scene_begins();
-    shown_by->mode_set();
+    // Going back, the host has set up for the mode before; passing through, it shows nothing.
+    if (replay_first_time(machine.frames_presented + 1))
+        shown_by->mode_set();
 }
 
 void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t green,
@@ -104,7 +160,8 @@ void pc_frame_presented() {
     shown_by->frame_shown(frame);
     timedemo_frame();
     end_if_interrupted();
-    type_scripted_keys(frame);
-    if (frame == options().frames)
+    key_log_type_due(frame);
+    if (frame == options().frames || (options().headless && frame == options().pause_at))
         std::exit(0);
+    replay_frame_done(frame);
 }

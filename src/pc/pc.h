@@ -4,12 +4,16 @@
 // knows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Reads the host's command line and switches the PC on, shown on the host it chooses; ends the
 // program with status 2 on a bad option. The demo itself takes no arguments. (The host side
 // defines it, src/host/power_on.cpp, so the PC itself knows no host.)
 void pc_power_on(int argc, char **argv);
+// Runs the program; again from the start, on a PC switched off and on, each time the host goes
+// back in the run (a run is a function of its data and keys, so that reaches any earlier frame).
+void pc_run(void (*program)());
 
 void pc_clear_text_screen();
 // Console text output, unbuffered.
@@ -24,6 +28,11 @@ std::uint8_t pc_read_key();
 
 void pc_delay(unsigned milliseconds);
 
+// DOS memory: a block of `size` bytes, zero-filled, or null when there is none; and its release.
+// Switching the PC off releases every block.
+std::uint8_t *pc_allocate(std::size_t size);
+void pc_release(std::uint8_t *block);
+
 // INT 10h function 00h. Mode 13h clears video memory to 0.
 void pc_set_video_mode(std::uint16_t mode);
 // INT 10h AX=1010h: one DAC register, which keeps the low 6 bits of each component.
@@ -34,3 +43,8 @@ std::uint8_t *pc_video_memory();
 
 // Called after each frame reached video memory, so the host can show, count or save it.
 void pc_frame_presented();
+// The next frame to be presented will be seen by nobody: the run is only passing through it on
+// its way to a later one, and it is not saved. Only the state it leaves matters, not its pixels.
+bool pc_frame_unseen();
+// A host may go back in this run, so the program may keep what helps it get anywhere quickly.
+bool pc_may_go_back();

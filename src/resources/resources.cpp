@@ -12,11 +12,11 @@ void report(const char *message) {
 }
 
 uint8 *allocate(std::size_t size) {
-    return static_cast<uint8 *>(std::calloc(size, 1));
+    return pc_allocate(size);
 }
 
 void release(uint8 *&block) {
-    std::free(block);
+    pc_release(block);
     block = nullptr;
 }
 

@@ -60,7 +60,10 @@ void run_flight() {
         }
         flight_clock = wrap16(flight_clock + 2);
         camera_x = next_camera_x(flight_clock, camera_x);
-        render_terrain(shading_mode, flight_clock, camera_x);
+        // The landscape is a function of this frame's state alone, and none of the frame's pixels
+        // feed later ones, so a frame nobody will see needs only its state carried on.
+        if (!pc_frame_unseen())
+            render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
         present_frame();
         // ESC ends the scene only after the frame that read it has been shown.

@@ -4,16 +4,97 @@
 #include "pc/pc.h"
 #include "resources/resources.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
 // The degree conversion uses 3.141592, not a more precise pi.
 double wave_row_angle(double phase) {
     return store(ext(phase) * ext(3.141592) / ext(180.0));
 }
 
+namespace {
+
+// The shift is truncated from the extended product without rounding it to a double.
+int16 row_shift(double phase) {
+    return trunc16(ext(exact_sin(wave_row_angle(phase))) * ext(20.0));
+}
+
+using row_shifts = std::array<std::int8_t, picture_height>;
+
+// Each frame's row shifts, by the frame's number in the scene: a function of that number alone,
+// since the motion always starts the same and takes no input, so they stay good when the program
+// is started again to go back in a run.
+std::vector<row_shifts> shifts_by_frame;
+std::vector<bool> shifts_known;
+
+row_shifts &shifts_of(std::size_t frame) {
+    if (shifts_by_frame.size() <= frame) {
+        shifts_by_frame.resize(frame + 1);
+        shifts_known.resize(frame + 1);
+    }
+    return shifts_by_frame[frame];
+}
+
+const row_shifts &shifts_of(std::size_t frame, const wave_state &wave) {
+    row_shifts &shifts = shifts_of(frame);
+    if (!shifts_known[frame]) {
+        double phase = wave.wave_phase;
+        for (int i = 0; i < picture_height; ++i) {
+            shifts[i] = static_cast<std::int8_t>(row_shift(phase));
+            phase = store(ext(phase) + wave.row_phase_step);
+        }
+        shifts_known[frame] = true;
+    }
+    return shifts;
+}
+
+// Frames nobody sees are not drawn, only their motion kept. Each pixel holds what the last
+// frame that covered it wrote, so before the next frame that is seen is drawn, the skipped ones
+// (`skipped`, from frame `first` of the scene on) are gone through from the last back, each
+// putting down only the pixels of its rows that no later one covered, until every row's widest
+// reach (a shift is within +-20) is filled.
+void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, const uint8 *picture) {
+    constexpr int x = 55, y = 25, reach = 20;
+    int lo[picture_height], hi[picture_height]; // each row's columns filled: j + shift in [lo, hi)
+    int open_rows = picture_height;
+    for (std::size_t n = skipped.size(); n-- > 0 && open_rows > 0;) {
+        const bool last = n + 1 == skipped.size();
+        const row_shifts &shifts = shifts_of(first + n, skipped[n]);
+        for (int i = 0; i < picture_height; ++i) {
+            const int from = shifts[i], to = shifts[i] + picture_width;
+            if (!last && lo[i] == -reach && hi[i] == picture_width + reach)
+                continue;
+            const auto put = [&](int begin, int end) {
+                for (int at = begin; at < end; ++at)
+                    put_pixel(wrap16(x + at), wrap16(y + i),
+                              picture[i * picture_width + at - from]);
+            };
+            if (last) {
+                put(from, to);
+                lo[i] = from;
+                hi[i] = to;
+                continue;
+            }
+            put(from, std::min(to, lo[i]));
+            put(std::max(from, hi[i]), to);
+            lo[i] = std::min(lo[i], from);
+            hi[i] = std::max(hi[i], to);
+            if (lo[i] == -reach && hi[i] == picture_width + reach)
+                --open_rows;
+        }
+    }
+}
+
+} // namespace
+
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
-               double step) {
+               double step, std::int8_t *shifts) {
     for (uint16 i = 0; i < height; ++i) {
-        // The shift is truncated from the extended product without rounding it to a double.
-        const int16 shift = trunc16(ext(exact_sin(wave_row_angle(phase))) * ext(20.0));
+        const int16 shift = row_shift(phase);
+        if (shifts)
+            shifts[i] = static_cast<std::int8_t>(shift);
         for (uint16 j = 0; j < width; ++j)
             put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
         phase = store(ext(phase) + step);
@@ -48,9 +129,20 @@ void run_wave() {
     read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
 
     wave_state wave = wave_start;
-    while (!pc_key_waiting()) {
-        wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
-                  wave.row_phase_step);
+    std::vector<wave_state> skipped;
+    for (std::size_t frame = 0; !pc_key_waiting(); ++frame) {
+        if (pc_frame_unseen()) {
+            skipped.push_back(wave);
+        } else {
+            draw_skipped(frame - skipped.size(), skipped, r.colour_map);
+            skipped.clear();
+            // Kept only where the run may go back, since they grow with the scene.
+            const bool keep = pc_may_go_back();
+            wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
+                      wave.row_phase_step, keep ? shifts_of(frame).data() : nullptr);
+            if (keep)
+                shifts_known[frame] = true;
+        }
         present_frame();
         advance_wave(wave);
     }

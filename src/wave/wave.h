@@ -4,6 +4,8 @@
 #include "data_files.h"
 #include "numeric.h"
 
+#include <cstdint>
+
 // The scene's motion, in degrees: the phase of the top row, its change per frame, the change of
 // that per frame, and the phase step from one row to the next.
 struct wave_state {
@@ -20,6 +22,6 @@ void run_wave();
 double wave_row_angle(double phase);
 
 // Draws width x height bytes of picture at (x, y), row i shifted by 20 sin(phase + i step), the
-// phases in degrees.
+// phases in degrees; each row's shift goes to shifts[i] when `shifts` is given.
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
-               double step);
+               double step, std::int8_t *shifts = nullptr);

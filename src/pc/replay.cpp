@@ -1,0 +1,53 @@
+#include "pc/replay.h"
+
+#include "pc/key_log.h"
+#include "pc/machine.h"
+
+namespace {
+
+// Thrown through the program from the end of a frame, and caught where it was started.
+struct going_back {};
+
+long first_shown = 1; // frames before it are run through unseen
+long furthest;        // the last frame reached so far
+bool start_again;     // going back: the program starts again once this frame has been shown
+
+} // namespace
+
+void replay_seek(long frame) {
+    first_shown = frame < 1 ? 1 : frame;
+    start_again = first_shown <= machine.frames_presented;
+}
+
+bool replay_hidden(long frame) {
+    return frame < first_shown;
+}
+
+bool replay_first_time(long frame) {
+    return frame > furthest;
+}
+
+long replay_furthest() {
+    return furthest;
+}
+
+void replay_frame_done(long frame) {
+    if (frame > furthest)
+        furthest = frame;
+    if (start_again) {
+        start_again = false;
+        throw going_back{};
+    }
+}
+
+void replay_run(void (*program)(), void (*reset)()) {
+    for (;;) {
+        try {
+            program();
+            return;
+        } catch (const going_back &) {
+            key_log_rewind();
+            reset();
+        }
+    }
+}
