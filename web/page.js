@@ -227,8 +227,7 @@ view.addEventListener('click', () => type(any_key));
 
 // The flight's shading mode as the keys the demo was given set it (it starts in 3, and a mode
 // key selects its mode at once); in the wave no mode is in force.
-const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3, [character + 0xB7]: 1, [character + 0x26]: 2,
-                   [character + 0xBF]: 3};
+const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3};
 const scene = {number: 0, mode: 3};
 const mode_buttons = [...document.querySelectorAll('button.mode')];
 const key_buttons = [...document.querySelectorAll('button[data-key]:not(.mode)')];
@@ -397,12 +396,13 @@ const vuelo_page = {
     typed() {
         if (!typed.length)
             return -1;
-        const item = typed.shift();
-        if (scene.number === 1 && item in mode_keys) {
-            scene.mode = mode_keys[item];
+        return typed.shift();
+    },
+    key_typed(byte) {
+        if (scene.number === 1 && byte in mode_keys) {
+            scene.mode = mode_keys[byte];
             show_mode();
         }
-        return item;
     },
     dump(frame, pixels, dac) {
         const bytes = new Uint8Array(64000 + 768);

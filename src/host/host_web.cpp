@@ -8,6 +8,7 @@
 #include "command_line/options.h"
 
 #include "pc/dos_keyboard.h"
+#include "pc/key_log.h"
 #include "pc/machine.h"
 
 #include <emscripten.h>
@@ -50,6 +51,9 @@ EM_JS(int, web_typed, (char *code, char *key, int size, int key_base), {
     return key_base + (item.alt ? 1 : 0) + (item.ctrl ? 2 : 0);
 });
 
+// Each byte typed goes to the page as well, which shows the shading mode it selects.
+EM_JS(void, web_key_typed, (int byte), { vuelo_page.key_typed(byte); });
+
 namespace {
 
 constexpr int typed_key = 256; // what web_typed adds to a key's modifiers
@@ -72,6 +76,11 @@ void draw() {
     web_draw(reinterpret_cast<const std::uint8_t *>(rgba));
 }
 
+void type(std::uint8_t byte) {
+    key_log_type(byte);
+    web_key_typed(byte);
+}
+
 // A headless page takes no keys: its runs follow the key script alone, as on the desktop.
 void take_typed() {
     if (options().headless)
@@ -79,13 +88,13 @@ void take_typed() {
     char code[64], key[64];
     for (int item; (item = web_typed(code, key, sizeof code, typed_key)) >= 0;) {
         if (item < typed_key) {
-            machine.keyboard.push_back(static_cast<std::uint8_t>(item));
+            type(static_cast<std::uint8_t>(item));
             continue;
         }
         const int modifiers = item - typed_key;
         const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
         for (const std::uint8_t byte : dos_key_bytes(code, key, held))
-            machine.keyboard.push_back(byte);
+            type(byte);
     }
 }
 
