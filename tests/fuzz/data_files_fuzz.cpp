@@ -113,12 +113,6 @@ void reset_machine() {
 
 } // namespace
 
-// A run allocates and frees its maps and frame buffer; a small quarantine reuses their memory
-// instead of faulting in fresh pages each run, and short allocation stacks are cheap to take.
-extern "C" const char *__asan_default_options() {
-    return "quarantine_size_mb=8:malloc_context_size=2";
-}
-
 // Inside a run, exit() ends the run, not the fuzzer.
 extern "C" [[noreturn]] void __wrap_exit(int status) {
     if (in_run)
