@@ -71,11 +71,19 @@ ssize_t read_stream(void *cookie, char *buffer, std::size_t size) {
     if (pool_size == 0) {
         std::memset(buffer, 0, count);
     } else {
-        for (std::size_t done = 0; done < count;) {
-            const std::size_t from = (stream.file->offset + stream.at + done) % pool_size;
-            const std::size_t piece = std::min(count - done, pool_size - from);
+        // One period of the pool from where the stream is, then copies of what is already in the
+        // buffer, doubling: a pool of a byte or two costs no more than a long one.
+        const std::size_t start = stream.file->offset + stream.at;
+        std::size_t done = 0;
+        while (done < std::min(count, pool_size)) {
+            const std::size_t from = (start + done) % pool_size;
+            const std::size_t piece = std::min({count - done, pool_size - done, pool_size - from});
             std::memcpy(buffer + done, pool + from, piece);
             done += piece;
+        }
+        for (std::size_t piece; done < count; done += piece) {
+            piece = std::min(count - done, done);
+            std::memcpy(buffer + done, buffer, piece);
         }
     }
     stream.at += count;
