@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ constexpr std::size_t file_count = std::size(data_files);
 constexpr std::size_t headers_size = header_size * file_count;
 constexpr std::uint8_t mode_keys[] = {0xFA, 0x26, 0xA8};
 constexpr std::uint8_t escape = 0x1B;
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 enum class kind { file, nothing, directory };
 
@@ -170,10 +173,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     char program[] = "vuelo", headless[] = "--headless", data_option[] = "--data", here[] = ".",
          frames_option[] = "--frames";
     char *argv[] = {program, headless, data_option, here, frames_option, frames.data(), nullptr};
+    // The program catches the signals that end a run, as its own; a signal meant for the fuzzer
+    // waits until the run is over and the fuzzer's handlers are back.
+    struct sigaction fuzzer_actions[std::size(ending_signals)];
+    sigset_t ending, fuzzer_mask;
+    sigemptyset(&ending);
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        sigaction(ending_signals[i], nullptr, &fuzzer_actions[i]);
+        sigaddset(&ending, ending_signals[i]);
+    }
+    pthread_sigmask(SIG_BLOCK, &ending, &fuzzer_mask);
     in_run = true;
     if (setjmp(run_ended) == 0)
         demo_main(6, argv);
     in_run = false;
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+        sigaction(ending_signals[i], &fuzzer_actions[i], nullptr);
+    pthread_sigmask(SIG_SETMASK, &fuzzer_mask, nullptr);
     reset_machine();
     return 0;
 }
