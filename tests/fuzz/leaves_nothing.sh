@@ -37,10 +37,12 @@ run() {
 }
 
 if [ "$kind" = fuzz ]; then
+  # New inputs go to the first corpus directory: a scratch one, never the seeds.
+  mkdir -p "$scratch/corpus"
   run replay none "$target" -runs=0 "$seeds"
-  run time_up none "$target" -max_total_time=1 "$seeds"
-  run sigterm TERM "$target" -max_total_time=60 "$seeds"
-  run sigkill KILL "$target" -max_total_time=60 "$seeds"
+  run time_up none "$target" -max_total_time=1 "$scratch/corpus" "$seeds"
+  run sigterm TERM "$target" -max_total_time=60 "$scratch/corpus" "$seeds"
+  run sigkill KILL "$target" -max_total_time=60 "$scratch/corpus" "$seeds"
 else
   run replay none "$target" "$seeds"
 fi
