@@ -1,61 +1,112 @@
 // The eight data files with any bytes and any lengths, or missing, or a directory in their place:
-// the whole program loads them, flies a frame in each shading mode and shows a frame of the wave.
+// the whole program loads them, flies a frame in each shading mode the input asks for and shows a
+// frame of the wave.
 //
 // The program ends through exit() on its failure paths and at the end of the run; this target is
 // linked with exit wrapped, so inside a run exit() jumps back here and the next input starts from
-// a clean machine. No frame that it jumps over holds anything that needs destroying.
+// a clean machine. No frame that it jumps over holds anything that needs destroying. fopen is
+// wrapped too: inside a run, the eight names open streams on the input's bytes in memory, so no
+// file is written and nothing is left behind however the fuzzer ends.
 //
-// An input is eight 3-byte headers, one a file in the order of `file_names`, then a pool of
+// An input is eight 3-byte headers, one a file in the order of `data_files`, then a pool of
 // content bytes. Header bits 23-22 say what is there (1: nothing, 2: a directory, otherwise a
 // file) and bits 16-0 the file's length; the file's bytes are the pool repeated from an offset of
-// its own, or zeros when the pool is empty.
+// its own, or zeros when the pool is empty. In the first header, bits 21-20 and 19-18 are the
+// mode keys pressed in the first two frames (0: none, then the keys of modes 1, 2 and 3); ESC
+// follows them, and bit 17 says whether the wave shows a frame (else a key is already waiting
+// when it starts). Each key costs a flown frame, so a run is one to four frames.
+#include "demo/data_files.h"
 #include "pc/machine.h"
 #include "resources/resources.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <pthread.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 int demo_main(int argc, char **argv);
 
 extern "C" [[noreturn]] void __real_exit(int status);
-
-namespace fs = std::filesystem;
+extern "C" std::FILE *__real_fopen(const char *name, const char *mode);
 
 namespace {
 
-const char *const file_names[] = {"dac.dat",     "p2.act",      "p4.act",      "p5.act",
-                                  "alturas.dat", "colores.dat", "colores.raw", "sin.raw"};
 constexpr std::size_t header_size = 3;
-constexpr std::size_t headers_size = header_size * 8;
+constexpr std::size_t file_count = std::size(data_files);
+constexpr std::size_t headers_size = header_size * file_count;
+constexpr std::uint8_t mode_keys[] = {0xFA, 0x26, 0xA8};
+constexpr std::uint8_t escape = 0x1B;
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+enum class kind { file, nothing, directory };
+
+struct file_in_memory {
+    kind is;
+    std::size_t length;
+    std::size_t offset; // into the pool, where the file's first byte comes from
+};
 
 std::jmp_buf run_ended;
 bool in_run;
-std::string data_dir, fuzzer_dir;
+const std::uint8_t *pool;
+std::size_t pool_size;
+file_in_memory files[file_count];
 
-void write_data_file(const std::string &name, const std::uint8_t *header, const std::uint8_t *pool,
-                     std::size_t pool_size, std::size_t offset) {
-    std::error_code ignored;
-    fs::remove_all(name, ignored);
-    const unsigned kind = header[0] >> 6;
-    if (kind == 1)
-        return;
-    if (kind == 2) {
-        fs::create_directory(name);
-        return;
+struct open_stream {
+    const file_in_memory *file;
+    std::size_t at;
+};
+
+ssize_t read_stream(void *cookie, char *buffer, std::size_t size) {
+    auto &stream = *static_cast<open_stream *>(cookie);
+    if (stream.file->is == kind::directory) {
+        errno = EISDIR; // what reading a directory opened with fopen gives
+        return -1;
     }
-    const std::size_t length = (header[0] & 1u) << 16 | header[1] << 8 | header[2];
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t k = 0; k < length && pool_size > 0; ++k)
-        bytes[k] = pool[(offset + k) % pool_size];
-    std::FILE *out = std::fopen(name.c_str(), "wb");
-    if (!out || std::fwrite(bytes.data(), 1, length, out) != length || std::fclose(out) != 0)
-        std::abort();
+    const std::size_t count = std::min(size, stream.file->length - stream.at);
+    if (pool_size == 0) {
+        std::memset(buffer, 0, count);
+    } else {
+        // One period of the pool from where the stream is, then copies of what is already in the
+        // buffer, doubling: a pool of a byte or two costs no more than a long one.
+        const std::size_t start = stream.file->offset + stream.at;
+        std::size_t done = 0;
+        while (done < std::min(count, pool_size)) {
+            const std::size_t from = (start + done) % pool_size;
+            const std::size_t piece = std::min({count - done, pool_size - done, pool_size - from});
+            std::memcpy(buffer + done, pool + from, piece);
+            done += piece;
+        }
+        for (std::size_t piece; done < count; done += piece) {
+            piece = std::min(count - done, done);
+            std::memcpy(buffer + done, buffer, piece);
+        }
+    }
+    stream.at += count;
+    return static_cast<ssize_t>(count);
+}
+
+int close_stream(void *cookie) {
+    delete static_cast<open_stream *>(cookie);
+    return 0;
+}
+
+std::FILE *open_in_memory(const file_in_memory &file) {
+    if (file.is == kind::nothing) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    cookie_io_functions_t calls = {};
+    calls.read = read_stream;
+    calls.close = close_stream;
+    return fopencookie(new open_stream{&file, 0}, "rb", calls);
 }
 
 // What a run that ended part-way leaves behind, so the next run starts as the program would.
@@ -68,8 +119,7 @@ void reset_machine() {
         std::free(*block);
     r = {};
     machine.frames_presented = 0;
-    // Enter first, for a message that waits for a key; then a key for each mode and ESC.
-    machine.keyboard.assign({0x0D, 0xFA, 0x26, 0xA8, 0x1B});
+    machine.keyboard.clear();
 }
 
 } // namespace
@@ -81,11 +131,15 @@ extern "C" [[noreturn]] void __wrap_exit(int status) {
     __real_exit(status);
 }
 
+// Inside a run, the data files are the input's; every other file is the real one.
+extern "C" std::FILE *__wrap_fopen(const char *name, const char *mode) {
+    for (std::size_t i = 0; in_run && i < file_count; ++i)
+        if (std::strcmp(name, data_files[i].name) == 0)
+            return open_in_memory(files[i]);
+    return __real_fopen(name, mode);
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    data_dir = (fs::temp_directory_path() / "vuelo-fuzz-XXXXXX").string();
-    if (!mkdtemp(data_dir.data()))
-        std::abort();
-    fuzzer_dir = fs::current_path().string();
     // The console messages are the program's, not the fuzzer's.
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
@@ -95,25 +149,47 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::uint8_t headers[headers_size] = {};
     std::copy(data, data + std::min(size, headers_size), headers);
-    const std::uint8_t *pool = data + std::min(size, headers_size);
-    const std::size_t pool_size = size - std::min(size, headers_size);
-    for (std::size_t i = 0; i < 8; ++i)
-        write_data_file(data_dir + "/" + file_names[i], headers + header_size * i, pool, pool_size,
-                        i * 4099);
+    pool = data + std::min(size, headers_size);
+    pool_size = size - std::min(size, headers_size);
+    for (std::size_t i = 0; i < file_count; ++i) {
+        const std::uint8_t *header = headers + header_size * i;
+        const unsigned is = header[0] >> 6;
+        files[i] = {is == 1   ? kind::nothing
+                    : is == 2 ? kind::directory
+                              : kind::file,
+                    std::size_t{header[0] & 1u} << 16 | header[1] << 8 | header[2], i * 4099};
+    }
 
     reset_machine();
-    // Six frames: five of the flight and one of the wave, or the one extra flight frame of a run
-    // whose start-up message took the Enter.
-    char program[] = "vuelo", headless[] = "--headless", data_option[] = "--data",
-         frames[] = "--frames", six[] = "6";
-    char *argv[] = {program, headless, data_option, data_dir.data(), frames, six, nullptr};
+    for (const unsigned key : {headers[0] >> 4 & 3, headers[0] >> 2 & 3})
+        if (key != 0)
+            machine.keyboard.push_back(mode_keys[key - 1]);
+    machine.keyboard.push_back(escape);
+    // A frame for each key, then one of the wave or none; a message that waits takes a key, and
+    // the frame count still ends the run.
+    std::string frames = std::to_string(machine.keyboard.size() + 1);
+    if ((headers[0] & 2) == 0)
+        machine.keyboard.push_back(escape);
+    char program[] = "vuelo", headless[] = "--headless", data_option[] = "--data", here[] = ".",
+         frames_option[] = "--frames";
+    char *argv[] = {program, headless, data_option, here, frames_option, frames.data(), nullptr};
+    // The program catches the signals that end a run, as its own; a signal meant for the fuzzer
+    // waits until the run is over and the fuzzer's handlers are back.
+    struct sigaction fuzzer_actions[std::size(ending_signals)];
+    sigset_t ending, fuzzer_mask;
+    sigemptyset(&ending);
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        sigaction(ending_signals[i], nullptr, &fuzzer_actions[i]);
+        sigaddset(&ending, ending_signals[i]);
+    }
+    pthread_sigmask(SIG_BLOCK, &ending, &fuzzer_mask);
     in_run = true;
     if (setjmp(run_ended) == 0)
         demo_main(6, argv);
     in_run = false;
-    // The program went into its data directory; the fuzzer's paths are relative to its own.
-    if (chdir(fuzzer_dir.c_str()) != 0)
-        std::abort();
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+        sigaction(ending_signals[i], &fuzzer_actions[i], nullptr);
+    pthread_sigmask(SIG_SETMASK, &fuzzer_mask, nullptr);
     reset_machine();
     return 0;
 }

@@ -1,36 +1,72 @@
-// vuelo-data's image import on any file: it is read as a PNG and, when that succeeds, made into a
-// landscape tile (--heightmap) and a wave picture (--picture). A file that is not a readable PNG
-// must give an error, never a crash.
+// vuelo-data's image import on any file: it is read as a PNG and, when that succeeds, resampled
+// as for a landscape tile (--heightmap) and fitted as for a wave picture (--picture). A file that
+// is not a readable PNG must give an error, never a crash.
+//
+// The work an input costs is bounded: a header claiming more than `largest_decoded` pixels is
+// not decoded (one claiming more than the reader takes still reaches its refusal), nor is a file
+// with a chunk longer than itself (see too_large_to_decode); the resampling goes to a small tile
+// and picture, since its cost grows with both sides' pixels. The fixed-size steps after it (the
+// landscape from a whole tile, the quantiser on a whole picture) do not depend on the file's size
+// and are left to their tests. The file lives in an anonymous memory file, so nothing is left
+// behind however the fuzzer ends.
 #include "fuzz_check.h"
-#include "landscape.h"
-#include "map.h"
-#include "picture.h"
 #include "png_image.h"
-#include "quantise.h"
 #include "resample.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr std::uint64_t largest_decoded = 64 * 64;
+constexpr std::uint32_t largest_side = 16384; // what read_png refuses beyond
+constexpr int tile_side = 32;
+constexpr int picture_width = 40, picture_height = 30; // the wave picture's proportions
+
+int image_file = -1;
 std::string image_path;
+
+std::uint32_t big_endian_at(const std::uint8_t *p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// A header chunk at the start claiming more pixels than `largest_decoded` (and no more than the
+// reader takes), or a chunk claiming more bytes than the whole file: libpng allocates a chunk's
+// claimed length before reading it, up to 2 GB, which costs nothing while untouched but fills
+// the address sanitizer's shadow memory until the fuzzer runs out of memory.
+bool too_large_to_decode(const std::uint8_t *data, std::size_t size) {
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        const std::uint32_t width = big_endian_at(data + 16), height = big_endian_at(data + 20);
+        const bool refused = width > largest_side || height > largest_side;
+        if (!refused && std::uint64_t{width} * height > largest_decoded)
+            return true;
+    }
+    for (std::size_t at = 8; at + 8 <= size;) {
+        const std::uint32_t length = big_endian_at(data + at);
+        if (length > size)
+            return true;
+        at += std::size_t{length} + 12;
+    }
+    return false;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    image_path = (std::filesystem::temp_directory_path() /
-                  ("vuelo-fuzz-image-" + std::to_string(getpid()) + ".png"))
-                     .string();
+    image_file = memfd_create("vuelo-fuzz-image", 0);
+    check(image_file >= 0);
+    image_path = "/proc/self/fd/" + std::to_string(image_file);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::FILE *out = std::fopen(image_path.c_str(), "wb");
-    check(out && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0);
+    if (too_large_to_decode(data, size))
+        return 0;
+    check(ftruncate(image_file, 0) == 0 &&
+          pwrite(image_file, data, size, 0) == static_cast<ssize_t>(size));
     rgba_image image;
     try {
         image = read_png(std::vector<std::uint8_t>(data, data + size), image_path);
@@ -40,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     check(image.width > 0 && image.height > 0 &&
           image.pixels.size() == std::size_t(image.width) * image.height * 4);
-    const landscape land = landscape_from_heights(resample_wrapping_grey(image, map_side));
-    check(land.heights.size() == map_cells);
-    const picture pic = quantise_picture(fit_image(image, picture_width, picture_height));
-    check(pic.pixels.size() == std::size_t(picture_width) * picture_height);
+    check(resample_wrapping_grey(image, tile_side).size() == std::size_t(tile_side) * tile_side);
+    const rgba_image fitted = fit_image(image, picture_width, picture_height);
+    check(fitted.width == picture_width && fitted.height == picture_height &&
+          fitted.pixels.size() == std::size_t(picture_width) * picture_height * 4);
     return 0;
 }
