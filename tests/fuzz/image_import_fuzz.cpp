@@ -7,8 +7,8 @@
 // with a chunk longer than itself (see too_large_to_decode); the resampling goes to a small tile
 // and picture, since its cost grows with both sides' pixels. The fixed-size steps after it (the
 // landscape from a whole tile, the quantiser on a whole picture) do not depend on the file's size
-// and are left to their tests. The file lives in an anonymous memory file, so nothing is left
-// behind however the fuzzer ends.
+// and are left to their tests. The reader takes the bytes in memory, so nothing is written and
+// nothing is left behind however the fuzzer ends.
 #include "fuzz_check.h"
 #include "png_image.h"
 #include "resample.h"
@@ -16,8 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,8 +25,7 @@ constexpr std::uint32_t largest_side = 16384; // what read_png refuses beyond
 constexpr int tile_side = 32;
 constexpr int picture_width = 40, picture_height = 30; // the wave picture's proportions
 
-int image_file = -1;
-std::string image_path;
+const std::string image_path = "fuzzed.png"; // the name the reader's messages give the input
 
 std::uint32_t big_endian_at(const std::uint8_t *p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -55,18 +53,9 @@ bool too_large_to_decode(const std::uint8_t *data, std::size_t size) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    image_file = memfd_create("vuelo-fuzz-image", 0);
-    check(image_file >= 0);
-    image_path = "/proc/self/fd/" + std::to_string(image_file);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (too_large_to_decode(data, size))
         return 0;
-    check(ftruncate(image_file, 0) == 0 &&
-          pwrite(image_file, data, size, 0) == static_cast<ssize_t>(size));
     rgba_image image;
     try {
         image = read_png(std::vector<std::uint8_t>(data, data + size), image_path);
