@@ -15,7 +15,7 @@
 // mode keys pressed in the first two frames (0: none, then the keys of modes 1, 2 and 3); ESC
 // follows them, and bit 17 says whether the wave shows a frame (else a key is already waiting
 // when it starts). Each key costs a flown frame, so a run is one to four frames.
-#include "demo/data_files.h"
+#include "data_files.h"
 #include "pc/machine.h"
 #include "resources/resources.h"
 
