@@ -402,6 +402,7 @@ const vuelo_page = {
         if (scene.number === 1 && byte in mode_keys) {
             scene.mode = mode_keys[byte];
             show_mode();
+            show_status();
         }
     },
     dump(frame, pixels, dac) {

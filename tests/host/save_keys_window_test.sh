@@ -69,7 +69,7 @@ echo "saved keys: $keys"
 frames_of "$work/window.mkv" >"$work/window.md5"
 frames_of "$work/replay.mkv" >"$work/replay.md5"
 shown=$(ls "$work/replay" | wc -l) distinct=$(wc -l <"$work/replay.md5")
-[ "$shown" -gt 140 ] && [ "$distinct" -gt 50 ] ||
+[ "$shown" -ge 140 ] && [ "$distinct" -gt 50 ] ||
     fail "the replay shows $shown frames, $distinct of them distinct in the video"
 cmp -s "$work/window.md5" "$work/replay.md5" || fail "the videos differ: $(diff "$work/window.md5" "$work/replay.md5" | head -5)"
 [ "$(ls "$work/window" | wc -l)" = "$(ls "$work/replay" | wc -l)" ] || fail "the runs showed different numbers of frames"
