@@ -6,7 +6,9 @@
 // linked with exit wrapped, so inside a run exit() jumps back here and the next input starts from
 // a clean machine. No frame that it jumps over holds anything that needs destroying. fopen is
 // wrapped too: inside a run, the eight names open streams on the input's bytes in memory, so no
-// file is written and nothing is left behind however the fuzzer ends.
+// file is written and nothing is left behind however the fuzzer ends. sigaction is wrapped as
+// well: the program's handlers for the signals that end a run are never installed, so such a
+// signal reaches the fuzzer's own handlers on whichever thread takes it.
 //
 // An input is eight 3-byte headers, one a file in the order of `data_files`, then a pool of
 // content bytes. Header bits 23-22 say what is there (1: nothing, 2: a directory, otherwise a
@@ -27,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ int demo_main(int argc, char **argv);
 
 extern "C" [[noreturn]] void __real_exit(int status);
 extern "C" std::FILE *__real_fopen(const char *name, const char *mode);
+extern "C" int __real_sigaction(int signal, const struct sigaction *action,
+                                struct sigaction *previous);
 
 namespace {
 
@@ -131,6 +134,16 @@ extern "C" [[noreturn]] void __wrap_exit(int status) {
     __real_exit(status);
 }
 
+// Inside a run, the fuzzer keeps its handlers for the signals that end a run.
+extern "C" int __wrap_sigaction(int signal, const struct sigaction *action,
+                                struct sigaction *previous) {
+    if (in_run && action &&
+        std::find(std::begin(ending_signals), std::end(ending_signals), signal) !=
+            std::end(ending_signals))
+        action = nullptr;
+    return __real_sigaction(signal, action, previous);
+}
+
 // Inside a run, the data files are the input's; every other file is the real one.
 extern "C" std::FILE *__wrap_fopen(const char *name, const char *mode) {
     for (std::size_t i = 0; in_run && i < file_count; ++i)
@@ -173,23 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     char program[] = "vuelo", headless[] = "--headless", data_option[] = "--data", here[] = ".",
          frames_option[] = "--frames";
     char *argv[] = {program, headless, data_option, here, frames_option, frames.data(), nullptr};
-    // The program catches the signals that end a run, as its own; a signal meant for the fuzzer
-    // waits until the run is over and the fuzzer's handlers are back.
-    struct sigaction fuzzer_actions[std::size(ending_signals)];
-    sigset_t ending, fuzzer_mask;
-    sigemptyset(&ending);
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
-        sigaction(ending_signals[i], nullptr, &fuzzer_actions[i]);
-        sigaddset(&ending, ending_signals[i]);
-    }
-    pthread_sigmask(SIG_BLOCK, &ending, &fuzzer_mask);
     in_run = true;
     if (setjmp(run_ended) == 0)
         demo_main(6, argv);
     in_run = false;
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
-        sigaction(ending_signals[i], &fuzzer_actions[i], nullptr);
-    pthread_sigmask(SIG_SETMASK, &fuzzer_mask, nullptr);
     reset_machine();
     return 0;
 }
