@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
+#include "traced_terrain.h"
 
 namespace {
 
@@ -62,7 +63,11 @@ void run_flight() {
         camera_x = next_camera_x(flight_clock, camera_x);
         // The landscape is a function of this frame's state alone, and none of the frame's pixels
         // feed later ones, so a frame nobody will see needs only its state carried on.
-        if (!pc_frame_unseen())
+        // An inspected frame's landscape is drawn by the march that keeps each pixel's source.
+        if (pc_frame_inspected())
+            render_terrain_traced(shading_mode, flight_clock, camera_x, pc_pixel_sources(),
+                                  pc_frame_drawn());
+        else if (!pc_frame_unseen())
             render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
         present_frame();
