@@ -4,12 +4,14 @@
 #include "pc/machine.h"
 
 #include <charconv>
+#include <map>
 #include <vector>
 
 namespace {
 
 std::vector<pixel_source> sources;
-std::vector<bool> recorded; // per --inspect, in the order given
+// The --inspect items whose record is still to be made, by frame, in the order given.
+std::map<long, std::vector<inspected_pixel>> pending;
 std::vector<std::string> records;
 
 const char *writer_name(pixel_writer by) {
@@ -68,7 +70,8 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
 }
 
 void inspect_start() {
-    recorded.assign(options().inspects.size(), false);
+    for (const inspected_pixel &p : options().inspects)
+        pending[p.frame].push_back(p);
     if (!options().inspects.empty())
         sources.assign(frame_size, pixel_source{});
 }
@@ -78,21 +81,17 @@ void inspect_screen_cleared() {
 }
 
 bool inspect_wanted(long frame) {
-    for (std::size_t i = 0; i < recorded.size(); ++i)
-        if (!recorded[i] && options().inspects[i].frame == frame)
-            return true;
-    return false;
+    return pending.count(frame) != 0;
 }
 
 void inspect_frame_shown(long frame) {
-    for (std::size_t i = 0; i < recorded.size(); ++i) {
-        const inspected_pixel &p = options().inspects[i];
-        if (recorded[i] || p.frame != frame)
-            continue;
-        recorded[i] = true;
+    const auto due = pending.find(frame);
+    if (due == pending.end())
+        return;
+    for (const inspected_pixel &p : due->second)
         records.push_back(inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
                                          sources[p.y * 320 + p.x]));
-    }
+    pending.erase(due);
 }
 
 const std::vector<std::string> &inspect_records() {
