@@ -62,8 +62,8 @@ void run_flight() {
         flight_clock = wrap16(flight_clock + 2);
         camera_x = next_camera_x(flight_clock, camera_x);
         // The landscape is a function of this frame's state alone, and none of the frame's pixels
-        // feed later ones, so a frame nobody will see needs only its state carried on.
-        // An inspected frame's landscape is drawn by the march that keeps each pixel's source.
+        // feed later ones, so a frame nobody will see needs only its state carried on. An
+        // inspected frame's is drawn by the march that keeps each pixel's source.
         if (pc_frame_inspected())
             render_terrain_traced(shading_mode, flight_clock, camera_x, pc_pixel_sources(),
                                   pc_frame_drawn());
