@@ -3,7 +3,8 @@
 #include "command_line/options.h"
 #include "pc/machine.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -19,11 +20,15 @@ const char *writer_name(pixel_writer by) {
     return names[static_cast<int>(by)];
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double (the page's C++ library has no
+// std::to_chars for doubles).
 std::string exact_number(double value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (digits == 17 || std::strtod(text, nullptr) == value)
+            return text;
+    }
 }
 
 std::string pair(int a, int b) {
