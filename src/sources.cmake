@@ -12,6 +12,7 @@ set(vuelo_demo_sources
   resources/resources.cpp
   terrain/flight.cpp
   terrain/shade.cpp
+  terrain/traced_terrain.cpp
   wave/wave.cpp)
 set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
 set(vuelo_main_sources demo/main.cpp)
@@ -20,6 +21,7 @@ set(vuelo_main_sources demo/main.cpp)
 set(vuelo_pc_sources
   pc/console_line.cpp
   pc/dos_keyboard.cpp
+  pc/inspect.cpp
   pc/interrupts.cpp
   pc/key_log.cpp
   pc/pc.cpp
@@ -48,6 +50,7 @@ set(vuelo_capture_desktop_sources
   capture/frame_dumps.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
+  capture/inspect_file.cpp
   capture/output_jobs.cpp
   capture/recording.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)

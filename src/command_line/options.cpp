@@ -95,6 +95,7 @@ const pc_options &options() {
 
 const pc_options &parse_options(int argc, char **argv) {
     pc_options &options = run_options;
+    std::vector<std::string> inspects;
     std::string keys, frames, pause_at, dumps, fps = std::to_string(refresh_rate);
 
     std::string look = "sharp";
@@ -169,6 +170,12 @@ const pc_options &parse_options(int argc, char **argv) {
                    "When the run ends, however it ends, write every key it was given as a --keys "
                    "script to FILE, so --headless --keys \"$(cat FILE)\" gives the same frames")
         ->type_name("FILE");
+    app.add_option("--inspect", inspects,
+                   "Once frame FRAME has been shown, add how pixel (X, Y) was drawn, as one JSON "
+                   "line, to inspect.jsonl in the dump directory (written when the run ends); "
+                   "may be given many times")
+        ->type_name("FRAME:X,Y")
+        ->allow_extra_args(false);
     app.add_flag("--timedemo", options.timedemo,
                  "At the end, print frames, seconds and frames a second of each scene; runs "
                  "as fast as possible unless --fps is given, on one thread");
@@ -194,6 +201,11 @@ const pc_options &parse_options(int argc, char **argv) {
         check(parse_frame_number(pause_at, 1, options.pause_at));
     if (app.count("--dump-frames"))
         check(parse_frame_list(dumps, options.dumps));
+    for (const auto &text : inspects) {
+        inspected_pixel pixel{};
+        check(parse_inspected_pixel(text, pixel));
+        options.inspects.push_back(pixel);
+    }
     if (fps == "vsync") {
         options.vsync = true;
         options.fps = 0;
@@ -219,11 +231,11 @@ const pc_options &parse_options(int argc, char **argv) {
     const std::string start = start_dir();
     if (app.count("--record"))
         options.record = absolute_path(options.record, start, "--record");
-    if (app.count("--dump-dir") || !options.dumps.empty())
+    if (app.count("--dump-dir") || !options.dumps.empty() || !options.inspects.empty())
         options.dump_dir = absolute_path(options.dump_dir, start, "--dump-dir");
     if (app.count("--save-keys"))
         options.save_keys = absolute_path(options.save_keys, start, "--save-keys");
-    if (!options.dumps.empty())
+    if (!options.dumps.empty() || !options.inspects.empty())
         prepare_dump_dir(options.dump_dir);
     if (app.count("--capture-dir")) {
         options.capture_dir = absolute_path(options.capture_dir, start, "--capture-dir");

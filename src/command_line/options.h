@@ -30,7 +30,8 @@ struct pc_options {
     bool vsync = false;        // one frame per display refresh instead of fps
     std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
     bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
-    std::string save_keys;     // where the key log goes as a --keys script, empty for nowhere
+    std::vector<inspected_pixel> inspects; // pixels whose record goes to inspect.jsonl
+    std::string save_keys; // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;
     int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
 };

@@ -76,6 +76,29 @@ std::string parse_frame_number(const std::string &text, long lowest, long &frame
     return "";
 }
 
+std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixel) {
+    const auto colon = text.find(':');
+    const auto comma = text.find(',', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || comma == std::string::npos)
+        return "bad pixel " + quoted(text) + " (expected FRAME:X,Y)";
+    if (auto error = parse_frame_number(text.substr(0, colon), 1, pixel.frame); !error.empty())
+        return error + " in pixel " + quoted(text);
+    const struct {
+        std::string digits;
+        int size;
+        int &at;
+    } coordinates[] = {{text.substr(colon + 1, comma - colon - 1), 320, pixel.x},
+                       {text.substr(comma + 1), 200, pixel.y}};
+    for (const auto &c : coordinates) {
+        if (c.digits.empty() || c.digits.size() > 3 ||
+            c.digits.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(c.digits) >= c.size)
+            return "pixel " + quoted(text) + " is not on the 320 x 200 screen";
+        c.at = std::stoi(c.digits);
+    }
+    return "";
+}
+
 std::string parse_key_script(const std::string &text, std::vector<scripted_key> &keys) {
     if (text.empty())
         return "";

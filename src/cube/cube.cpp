@@ -89,7 +89,14 @@ void draw_cube() {
     // next frame's landscape overwrites them all.
     if (pc_frame_unseen())
         return;
-    for (const auto &edge : edges)
-        draw_line(screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0], screen[edge[1]][1],
-                  255);
+    const bool traced = pc_pixel_sources() != nullptr;
+    for (const auto &edge : edges) {
+        pixel_source line;
+        line.by = pixel_writer::cube;
+        line.frame = pc_frame_drawn();
+        const int16 ends[4] = {screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0],
+                               screen[edge[1]][1]};
+        std::memcpy(line.line, ends, sizeof ends);
+        draw_line(ends[0], ends[1], ends[2], ends[3], 255, traced ? &line : nullptr);
+    }
 }

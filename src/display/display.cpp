@@ -17,6 +17,12 @@ void put_pixel(int16 x, int16 y, uint8 colour) {
         demo_resources.frame_buffer[offset] = colour;
 }
 
+void mark_pixel(int16 x, int16 y, const pixel_source &source) {
+    const uint16 offset = static_cast<uint16>(y * 320 + x);
+    if (pixel_source *sources = pc_pixel_sources(); sources && offset < frame_size)
+        sources[offset] = source;
+}
+
 // Every frame copies the whole frame buffer, so the screen of a frame nobody sees is never read.
 void present_frame() {
     if (!pc_frame_unseen())

@@ -4,6 +4,7 @@
 #include "pc/console_line.h"
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
+#include "pc/inspect.h"
 #include "pc/interrupts.h"
 #include "pc/key_log.h"
 #include "pc/machine.h"
@@ -32,9 +33,9 @@ std::uint8_t nobody_answers() {
 const host *shown_by = &unshown;
 std::set<std::uint8_t *> blocks; // allocated and not yet released
 
-// Frame `frame` is seen by someone: the host shows it, or it is saved or recorded.
+// Frame `frame` is seen by someone: the host shows it, or it is saved, recorded or inspected.
 bool seen(long frame) {
-    return !replay_hidden(frame) ||
+    return !replay_hidden(frame) || inspect_wanted(frame) ||
            (replay_first_time(frame) &&
             (!options().record.empty() || frame_listed(options().dumps, frame)));
 }
@@ -61,6 +62,7 @@ void pc_connect(const host &shown) {
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     key_log_start(options().keys);
+    inspect_start();
     key_log_type_due(0);
     if (options().pause_at > 0)
         replay_seek(options().pause_at);
@@ -137,6 +139,7 @@ void pc_set_video_mode(std::uint16_t mode) {
     if ((mode & 0xFF) != 0x13)
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
+    inspect_screen_cleared();
     ++machine.scenes_begun;
     timedemo_scene_begins();
     // Going back, the host has set up for the mode before; passing through, it shows nothing.
@@ -157,6 +160,7 @@ std::uint8_t *pc_video_memory() {
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
+    inspect_frame_shown(frame);
     shown_by->frame_shown(frame);
     timedemo_frame();
     end_if_interrupted();

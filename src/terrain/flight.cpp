@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
+#include "traced_terrain.h"
 
 namespace {
 
@@ -61,8 +62,12 @@ void run_flight() {
         flight_clock = wrap16(flight_clock + 2);
         camera_x = next_camera_x(flight_clock, camera_x);
         // The landscape is a function of this frame's state alone, and none of the frame's pixels
-        // feed later ones, so a frame nobody will see needs only its state carried on.
-        if (!pc_frame_unseen())
+        // feed later ones, so a frame nobody will see needs only its state carried on. An
+        // inspected frame's is drawn by the march that keeps each pixel's source.
+        if (pc_frame_inspected())
+            render_terrain_traced(shading_mode, flight_clock, camera_x, pc_pixel_sources(),
+                                  pc_frame_drawn());
+        else if (!pc_frame_unseen())
             render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
         present_frame();

@@ -50,6 +50,18 @@ const row_shifts &shifts_of(std::size_t frame, const wave_state &wave) {
     return shifts;
 }
 
+// Where pixels are inspected: pixel (x, y) shows picture pixel (j, i) of a row shifted by `shift`,
+// drawn in frame `frame`.
+void mark_wave_pixel(int16 x, int16 y, int j, int i, int shift, long frame) {
+    pixel_source source;
+    source.by = pixel_writer::wave;
+    source.frame = frame;
+    source.picture[0] = static_cast<int16>(j);
+    source.picture[1] = static_cast<int16>(i);
+    source.shift = static_cast<int16>(shift);
+    mark_pixel(x, y, source);
+}
+
 // Frames nobody sees are not drawn, only their motion kept. Each pixel holds what the last
 // frame that covered it wrote, so before the next frame that is seen is drawn, the skipped ones
 // (`skipped`, from frame `first` of the scene on) are gone through from the last back, each
@@ -59,6 +71,8 @@ void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, con
     constexpr int x = 55, y = 25, reach = 20;
     int lo[picture_height], hi[picture_height]; // each row's columns filled: j + shift in [lo, hi)
     int open_rows = picture_height;
+    const bool traced = pc_pixel_sources() != nullptr;
+    const long drawn_now = pc_frame_drawn();
     for (std::size_t n = skipped.size(); n-- > 0 && open_rows > 0;) {
         const bool last = n + 1 == skipped.size();
         const row_shifts &shifts = shifts_of(first + n, skipped[n]);
@@ -67,9 +81,13 @@ void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, con
             if (!last && lo[i] == -reach && hi[i] == picture_width + reach)
                 continue;
             const auto put = [&](int begin, int end) {
-                for (int at = begin; at < end; ++at)
+                for (int at = begin; at < end; ++at) {
                     put_pixel(wrap16(x + at), wrap16(y + i),
                               picture[i * picture_width + at - from]);
+                    if (traced)
+                        mark_wave_pixel(wrap16(x + at), wrap16(y + i), at - from, i, from,
+                                        drawn_now - static_cast<long>(skipped.size() - n));
+                }
             };
             if (last) {
                 put(from, to);
@@ -91,12 +109,17 @@ void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, con
 
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
                double step, std::int8_t *shifts) {
+    const bool traced = pc_pixel_sources() != nullptr;
+    const long drawn_now = pc_frame_drawn();
     for (uint16 i = 0; i < height; ++i) {
         const int16 shift = row_shift(phase);
         if (shifts)
             shifts[i] = static_cast<std::int8_t>(shift);
         for (uint16 j = 0; j < width; ++j)
             put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
+        if (traced)
+            for (uint16 j = 0; j < width; ++j)
+                mark_wave_pixel(wrap16(x + j + shift), wrap16(y + i), j, i, shift, drawn_now);
         phase = store(ext(phase) + step);
     }
 }

@@ -22,6 +22,7 @@ void run_wave();
 double wave_row_angle(double phase);
 
 // Draws width x height bytes of picture at (x, y), row i shifted by 20 sin(phase + i step), the
-// phases in degrees; each row's shift goes to shifts[i] when `shifts` is given.
+// phases in degrees; each row's shift goes to shifts[i] when `shifts` is given. Where pixels are
+// inspected, each byte written keeps its picture pixel, shift and frame as its source.
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
                double step, std::int8_t *shifts = nullptr);

@@ -54,6 +54,19 @@ TEST(frame_list, numbers_and_ranges) {
     }
 }
 
+TEST(inspected_pixel, frame_and_a_point_of_the_screen) {
+    inspected_pixel p{};
+    ASSERT_EQ(parse_inspected_pixel("40:319,199", p), "");
+    EXPECT_EQ(p.frame, 40);
+    EXPECT_EQ(p.x, 319);
+    EXPECT_EQ(p.y, 199);
+    for (const char *bad : {"", "40", "40:1", "0:1,1", "40:320,0", "40:0,200", "40:-1,0", "40:1,",
+                            ":1,1", "40:1,2,3", "40,1:2", "40:0x1,2", "40:1000,1"}) {
+        inspected_pixel q{};
+        EXPECT_NE(parse_inspected_pixel(bad, q), "") << "'" << bad << "'";
+    }
+}
+
 TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_runs) {
     const auto data = make_data_dir();
     const auto blocked = make_temp_dir() + "/file";
@@ -66,6 +79,8 @@ TEST(command_line, bad_options_end_with_status_2_and_one_line_before_anything_ru
         {"--frames", "0"},
         {"--frames", "ten"},
         {"--dump-frames", "5-2"},
+        {"--inspect", "5:320,0"},
+        {"--inspect", "1:0,0", "--dump-dir", blocked + "/sub"},
         {"--dump-frames", "1", "--dump-dir", blocked + "/sub"},
         {"--data", data + "/nowhere"},
     };

@@ -11,11 +11,15 @@
 #include <vector>
 
 namespace {
-std::vector<std::pair<int, int>> visited;
+std::vector<std::pair<int, int>> visited, marked;
 }
 
 void put_pixel(int16 x, int16 y, uint8) {
     visited.emplace_back(x, y);
+}
+
+void mark_pixel(int16 x, int16 y, const pixel_source &) {
+    marked.emplace_back(x, y);
 }
 
 namespace {
@@ -30,8 +34,15 @@ class line_points : public testing::TestWithParam<line_case> {};
 TEST_P(line_points, visits_exactly_these_points_in_order) {
     const auto &c = GetParam();
     visited.clear();
+    marked.clear();
     draw_line(c.x1, c.y1, c.x2, c.y2, 9);
     EXPECT_EQ(visited, c.points);
+    EXPECT_TRUE(marked.empty());
+    // With a source, every point drawn, and only those, gets it.
+    visited.clear();
+    const pixel_source source;
+    draw_line(c.x1, c.y1, c.x2, c.y2, 9, &source);
+    EXPECT_EQ(marked, c.points);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,116 @@
+#include "pc/inspect.h"
+
+#include "command_line/options.h"
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::vector<pixel_source> sources;
+// The --inspect items whose record is still to be made, by frame, in the order given.
+std::map<long, std::vector<inspected_pixel>> pending;
+std::vector<std::string> records;
+
+const char *writer_name(pixel_writer by) {
+    static const char *const names[] = {"none", "terrain", "sky", "cube", "wave"};
+    return names[static_cast<int>(by)];
+}
+
+// The shortest text that reads back as the same double (the page's C++ library has no
+// std::to_chars for doubles).
+std::string exact_number(double value) {
+    char text[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (digits == 17 || std::strtod(text, nullptr) == value)
+            return text;
+    }
+}
+
+std::string pair(int a, int b) {
+    return "[" + std::to_string(a) + "," + std::to_string(b) + "]";
+}
+
+} // namespace
+
+std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
+                           const std::uint8_t (*dac)[3], const pixel_source &source) {
+    const int index = screen[y * 320 + x];
+    std::string r = "{\"frame\":" + std::to_string(frame) + ",\"x\":" + std::to_string(x) +
+                    ",\"y\":" + std::to_string(y) + ",\"index\":" + std::to_string(index) +
+                    ",\"dac\":[" + std::to_string(dac[index][0]) + "," +
+                    std::to_string(dac[index][1]) + "," + std::to_string(dac[index][2]) +
+                    "],\"drawn_by\":\"" + writer_name(source.by) + "\"";
+    if (source.by != pixel_writer::none)
+        r += ",\"drawn_in\":" + std::to_string(source.frame);
+    switch (source.by) {
+    case pixel_writer::terrain:
+        r += ",\"row_step\":" + std::to_string(source.row_step) +
+             ",\"step\":" + std::to_string(source.step) + ",\"t\":" + exact_number(source.t) +
+             ",\"ray_height\":" + std::to_string(source.ray_height) +
+             ",\"cell\":" + pair(source.cell[0], source.cell[1]) +
+             ",\"height\":" + std::to_string(source.height) +
+             ",\"colour\":" + std::to_string(source.colour) +
+             ",\"mode\":" + std::to_string(source.mode);
+        break;
+    case pixel_writer::sky:
+        r += ",\"row_step\":" + std::to_string(source.row_step);
+        break;
+    case pixel_writer::cube:
+        r += ",\"line\":[" + std::to_string(source.line[0]) + "," + std::to_string(source.line[1]) +
+             "," + std::to_string(source.line[2]) + "," + std::to_string(source.line[3]) + "]";
+        break;
+    case pixel_writer::wave:
+        r += ",\"picture\":" + pair(source.picture[0], source.picture[1]) +
+             ",\"shift\":" + std::to_string(source.shift);
+        break;
+    case pixel_writer::none:
+        break;
+    }
+    return r + "}";
+}
+
+void inspect_start() {
+    for (const inspected_pixel &p : options().inspects)
+        pending[p.frame].push_back(p);
+    if (!options().inspects.empty())
+        sources.assign(frame_size, pixel_source{});
+}
+
+void inspect_screen_cleared() {
+    std::fill(sources.begin(), sources.end(), pixel_source{});
+}
+
+bool inspect_wanted(long frame) {
+    return pending.count(frame) != 0;
+}
+
+void inspect_frame_shown(long frame) {
+    const auto due = pending.find(frame);
+    if (due == pending.end())
+        return;
+    for (const inspected_pixel &p : due->second)
+        records.push_back(inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
+                                         sources[p.y * 320 + p.x]));
+    pending.erase(due);
+}
+
+const std::vector<std::string> &inspect_records() {
+    return records;
+}
+
+pixel_source *pc_pixel_sources() {
+    return sources.empty() ? nullptr : sources.data();
+}
+
+long pc_frame_drawn() {
+    return machine.frames_presented + 1;
+}
+
+bool pc_frame_inspected() {
+    return !sources.empty() && inspect_wanted(machine.frames_presented + 1);
+}

@@ -1,0 +1,24 @@
+// --inspect FRAME:X,Y: once frame FRAME has been shown, the record of how pixel (X, Y) was drawn,
+// one JSON object a line, from the sources the demo's drawing kept and the screen and DAC.
+#pragma once
+
+#include "pc/pixel_sources.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// At power-on: the pixels to inspect (keeping sources only when there are some).
+void inspect_start();
+// A mode set cleared the screen: every pixel is written by nobody again.
+void inspect_screen_cleared();
+// Frame `frame` is in video memory: the records of its inspected pixels not made before.
+void inspect_frame_shown(long frame);
+// The frame has an inspected pixel whose record is still to be made.
+bool inspect_wanted(long frame);
+// The records made so far, each a line.
+const std::vector<std::string> &inspect_records();
+
+// The record of pixel (x, y) of the screen `screen`, its source and the DAC, as one JSON object.
+std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
+                           const std::uint8_t (*dac)[3], const pixel_source &source);

@@ -1,0 +1,82 @@
+#include "traced_terrain.h"
+
+#include "display/display.h"
+#include "resources/resources.h"
+#include "terrain.h"
+
+namespace {
+
+constexpr int columns = 320;
+constexpr int row_steps = 201;
+
+int16 map_byte(const uint8 *map, int16 x, int16 z) {
+    return map[(z & 255) * 256 + (x & 255)];
+}
+
+} // namespace
+
+void render_terrain_traced(int16 shading_mode, int16 flight_clock, int16 camera_x,
+                           pixel_source *sources, long frame) {
+    const auto &r = demo_resources;
+    const int16 eye_x = wrap16(160 + camera_x);
+    const int16 eye_z = wrap16(flight_clock - 277);
+    double column_depth[columns];
+    int column_steps[columns]; // samples each column has taken: the step of its next sample
+    for (int j = 0; j < columns; ++j) {
+        column_depth[j] = 1.0;
+        column_steps[j] = 0;
+    }
+    int16 row_hits = 0;
+    for (int row = 0; row < row_steps; ++row) {
+        const int16 y = static_cast<int16>(200 - row);
+        // Row step 0 is screen row 200, below the frame: marched, never shown.
+        pixel_source *row_sources = y < 200 ? sources + y * 320 : nullptr;
+        const auto put = [&](int j, uint8 colour, const pixel_source &source) {
+            put_pixel(static_cast<int16>(j), y, colour);
+            if (row_sources)
+                row_sources[j] = source;
+        };
+        pixel_source sky;
+        sky.by = pixel_writer::sky;
+        sky.frame = frame;
+        sky.row_step = static_cast<int16>(row);
+        if (row != 0 && row_hits == 0) {
+            for (int j = 0; j < columns; ++j)
+                put(j, 0, sky);
+            continue;
+        }
+        row_hits = 0;
+        for (int j = 0; j < columns; ++j) {
+            double t = column_depth[j];
+            int16 mx, h, mz, g;
+            int step;
+            do {
+                mx = trunc16(ext(eye_x) + ext(j - 160) * ext(t));
+                h = trunc16(ext(175) + ext(row - 175) * ext(t));
+                mz = trunc16(ext(eye_z) + ext(277) * ext(t));
+                step = column_steps[j]++;
+                t = store(ext(t) + ext(0.005));
+                g = map_byte(r.height_map, mx, mz);
+            } while (!(g > h || t >= 2.0));
+            column_depth[j] = t;
+            if (t < 2.0) {
+                pixel_source hit;
+                hit.by = pixel_writer::terrain;
+                hit.frame = frame;
+                hit.row_step = static_cast<int16>(row);
+                hit.step = static_cast<int16>(step);
+                hit.t = t;
+                hit.ray_height = h;
+                hit.cell[0] = static_cast<uint8>(mx & 255);
+                hit.cell[1] = static_cast<uint8>(mz & 255);
+                hit.height = g;
+                hit.colour = map_byte(r.colour_map, mx, mz);
+                hit.mode = shading_mode;
+                put(j, static_cast<uint8>(shade(shading_mode, hit.colour, t)), hit);
+                row_hits = wrap16(row_hits + 1);
+            } else {
+                put(j, 0, sky);
+            }
+        }
+    }
+}
