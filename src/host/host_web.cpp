@@ -156,8 +156,7 @@ void take_typed() {
         }
         if (item >= typed_key) {
             const int modifiers = item - typed_key;
-            if (time_controls_key(time_key_of(code), (modifiers & 4) != 0) ||
-                time_controls_paused())
+            if (time_controls_key(time_key_of(code), (modifiers & 4) != 0))
                 continue;
             const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
             for (const std::uint8_t byte : dos_key_bytes(code, key, held))

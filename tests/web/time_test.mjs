@@ -60,11 +60,11 @@ try {
         check(same(await shown_paused(page, frame), frame), `${what} shows frame ${frame}`);
     }
 
-    // Paused, the picture stays and typed keys reach nobody; F5 plays on, and pauses again.
+    // Paused, typed keys reach nobody: mode 3's key leaves the next frame in mode 1. F5 plays
+    // on, and pauses again.
     await page.keyboard.press('F3');
-    await page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
-    check(await page.evaluate(() => window.vuelo.frame === 70 && window.vuelo.paused),
-          'paused, a key other than the controls does nothing');
+    await page.keyboard.press('ArrowRight');
+    check(same(await shown_paused(page, 71), 71), 'paused, a key other than the controls is lost');
     await page.keyboard.press('F5');
     check(await until(page, () => !window.vuelo.paused && window.vuelo.frame > 75),
           'F5 plays on');
