@@ -42,7 +42,7 @@ set(vuelo_host_desktop_sources
   host/host_headless.cpp
   host/key_file.cpp
   host/progress.cpp)
-set(vuelo_host_web_sources host/host_web.cpp)
+set(vuelo_host_web_sources host/host_web.cpp host/time_controls.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
 set(vuelo_capture_desktop_sources

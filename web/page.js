@@ -1,14 +1,15 @@
 // The page around the demo: the query is its command line, the canvas its screen, the page's keys
 // and buttons its keyboard. `vuelo_page` is what the page's host (host_web.cpp) calls;
 // `window.vuelo` is the run as seen from outside (frames shown, scenes begun, and at the end
-// status, console and dumped frames).
+// status, console and dumped frames) and its time controls: pause(), play(), step(n), seek(frame),
+// the frame shown (`frame`, `paused`) and screen(), that frame as --dump-raw writes it.
 (() => {
 'use strict';
 
 const query = new URLSearchParams(location.search);
 
-window.vuelo = {frames: 0, scene: 0, done: false, status: undefined, console: '', errors: '',
-                dumps: {}};
+window.vuelo = {frames: 0, frame: 0, paused: false, fast: false, scene: 0, done: false,
+                status: undefined, console: '', errors: '', dumps: {}};
 
 const screen = document.getElementById('screen'); // the 320 x 200 frame, each pixel exact
 const screen_context = screen.getContext('2d');
@@ -18,6 +19,7 @@ const console_box = document.getElementById('console');
 const message_box = document.getElementById('message'); // over the screen while a key is awaited
 const message_text = message_box.querySelector('pre');
 const status_line = document.getElementById('status');
+const time_line = document.getElementById('time'); // the frame shown, and whether it is paused
 const error_line = document.getElementById('error');
 
 // One visible line that says what went wrong; the run's own output stays in the console box.
@@ -146,7 +148,8 @@ function fit_screen() {
         height = Infinity;
     } else {
         const above = document.getElementById('top').offsetHeight;
-        const below = status_line.offsetHeight + document.getElementById('controls').offsetHeight;
+        const below = document.getElementById('status-line').offsetHeight +
+                      document.getElementById('controls').offsetHeight;
         height = Math.max(240, innerHeight - above - below - 24);
     }
     const scale = Math.min(width / 320, height / 240);
@@ -205,7 +208,7 @@ function key_down(event) {
         toggle_fullscreen();
         event.preventDefault();
     } else if (!event.metaKey) {
-        type({code: event.code, key: event.key, alt, ctrl});
+        type({code: event.code, key: event.key, alt, ctrl, repeat: event.repeat});
         if (!ctrl && event.code !== 'F12')
             event.preventDefault();
     }
@@ -227,7 +230,6 @@ view.addEventListener('click', () => type(any_key));
 
 // The flight's shading mode as the keys the demo was given set it (it starts in 3, and a mode
 // key selects its mode at once); in the wave no mode is in force.
-const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3};
 const scene = {number: 0, mode: 3};
 const mode_buttons = [...document.querySelectorAll('button.mode')];
 const key_buttons = [...document.querySelectorAll('button[data-key]:not(.mode)')];
@@ -313,6 +315,95 @@ record_button.addEventListener('click', () => {
     record_button.setAttribute('aria-pressed', 'true');
 });
 
+// ---- Time: the buttons of the keys the program takes as its time controls (F5, F8, Home,
+// Page Up, Left, Right, Page Down), and the same from outside. A step or a seek pauses.
+Object.assign(window.vuelo, {
+    pause: () => type({control: 'pause'}),
+    play: () => type({control: 'play'}),
+    step: (n = 1) => type({control: 'step', frame: Math.trunc(n)}),
+    seek: frame => type({control: 'seek', frame: Math.trunc(frame)}),
+    screen: () => shown_bytes && shown_bytes.slice(),
+});
+const time_buttons = [...document.querySelectorAll('#time-controls button')];
+for (const button of time_buttons)
+    button.addEventListener('click', () => {
+        button.blur();
+        if (button.dataset.code)
+            type({code: button.dataset.code, key: button.dataset.code, alt: false, ctrl: false,
+                  repeat: false});
+    });
+const pause_button = document.getElementById('pause');
+const fast_button = document.getElementById('fast');
+
+function show_time() {
+    const v = window.vuelo;
+    const text = v.frame > 0 && !query.has('headless')
+                     ? `frame ${v.frame}${v.paused ? ' · paused' : ''}${v.fast ? ' · fast' : ''}`
+                     : '';
+    if (time_line.textContent !== text)
+        time_line.textContent = text;
+    time_line.classList.toggle('paused', v.paused);
+    pause_button.textContent = v.paused ? 'Play' : 'Pause';
+    pause_button.setAttribute('aria-pressed', String(v.paused));
+    fast_button.setAttribute('aria-pressed', String(v.fast));
+    for (const button of time_buttons)
+        button.disabled = v.done || v.frame === 0 || query.has('headless');
+}
+
+// The shading mode at the frame shown, from the keys logged before it: after a jump the page
+// has not seen the keys typed on the way.
+const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3};
+function mode_at(frame) {
+    let mode = 3;
+    for (const item of key_log().split(',')) {
+        const [byte, after] = item.split('@').map(Number);
+        if (after < frame && byte in mode_keys)
+            mode = mode_keys[byte];
+    }
+    return mode;
+}
+
+// Called directly: the program is suspended meanwhile, and ccall would make it a promise.
+function key_log() {
+    return Module.UTF8ToString(Module._vuelo_key_log());
+}
+
+// Share: a link to the frame shown, with the seed and every key the run was given, so the page
+// it opens runs to that frame and shows it paused.
+const share_box = document.getElementById('share-box');
+const share_link = document.getElementById('share-link');
+const share_note = document.getElementById('share-note');
+function share_url() {
+    const log = key_log();
+    let url = location.origin + location.pathname + '?seed=' +
+              encodeURIComponent(query.get('seed') ?? '1');
+    if (log)
+        url += '&keys=' + log;
+    url += '&pause-at=' + window.vuelo.frame;
+    if (query.has('look'))
+        url += '&look=' + encodeURIComponent(query.get('look'));
+    return url;
+}
+document.getElementById('share').addEventListener('click', async event => {
+    event.currentTarget.blur();
+    window.vuelo.pause();
+    // The link is made once the pause has reached the program, so it names the frame that stays.
+    await new Promise(resolve => {
+        const wait = () => window.vuelo.paused ? resolve() : requestAnimationFrame(wait);
+        wait();
+    });
+    const url = share_url();
+    share_link.value = url;
+    share_box.hidden = false;
+    share_link.select();
+    try {
+        await navigator.clipboard.writeText(url);
+        share_note.textContent = 'Copied: opening it shows this frame, paused.';
+    } catch {
+        share_note.textContent = 'Copy the link: opening it shows this frame, paused.';
+    }
+});
+
 // A new seed is a new link: the other options stay.
 const seed_field = document.getElementById('seed');
 seed_field.value = query.get('seed') ?? '1';
@@ -330,6 +421,7 @@ document.getElementById('fly-again').addEventListener('click', () => location.re
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
 let waiting = false, waited = false, loading = 'Loading…', demo_console = '';
+let shown_bytes; // the frame shown as video memory and the DAC
 
 function status_text() {
     const v = window.vuelo;
@@ -358,11 +450,26 @@ function show_status() {
 }
 
 const vuelo_page = {
-    draw(heap, pointer) {
+    draw(heap, pointer, vga, dac) {
         screen_context.putImageData(
             new ImageData(new Uint8ClampedArray(heap.buffer, pointer, 320 * 200 * 4), 320, 200),
             0, 0);
+        shown_bytes ??= new Uint8Array(64000 + 768);
+        shown_bytes.set(heap.subarray(vga, vga + 64000));
+        shown_bytes.set(heap.subarray(dac, dac + 768), 64000);
         drawn = false;
+    },
+    // Where the run is; a frame that does not follow the last one was reached by going back or on.
+    time(frame, scenes, paused, fast) {
+        const v = window.vuelo, jumped = frame !== v.frame + 1 && frame !== v.frame;
+        Object.assign(v, {frame, paused: Boolean(paused), fast: Boolean(fast)});
+        if (scenes !== scene.number || jumped) {
+            v.scene = scene.number = scenes;
+            if (scene.number === 1)
+                scene.mode = mode_at(frame);
+            show_mode();
+        }
+        show_time();
     },
     frame(number) {
         window.vuelo.frames = number;
@@ -416,6 +523,7 @@ window.vuelo_page = vuelo_page;
 
 function refresh() {
     show_status();
+    show_time();
     draw_view();
     requestAnimationFrame(refresh);
 }

@@ -6,6 +6,7 @@
 
 #include "capture/dac_rgb.h"
 #include "command_line/options.h"
+#include "host/time_controls.h"
 
 #include "pc/dos_keyboard.h"
 #include "pc/key_log.h"
@@ -15,6 +16,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 // Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
 // may end while it runs again from there; its exit is then no error of the callback's.
@@ -34,29 +37,41 @@ EM_JS(void, web_yield, (), {
     });
 });
 
-EM_JS(void, web_draw, (const std::uint8_t *rgba), { vuelo_page.draw(HEAPU8, rgba); });
+// The frame as the canvas takes it, and as video memory and the DAC.
+EM_JS(void, web_draw, (const std::uint8_t *rgba, const std::uint8_t *vga, const std::uint8_t *dac),
+      { vuelo_page.draw(HEAPU8, rgba, vga, dac); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
 EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
 EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(waiting); });
-// The next thing typed on the page, or -1 when nothing is left: a byte (0-255) a button typed,
-// or a key: `key_base` plus 1 with Alt and 2 with Ctrl, its KeyboardEvent code and key names
-// copied into `code` and `key`, each of `size` bytes.
-EM_JS(int, web_typed, (char *code, char *key, int size, int key_base), {
-    const item = vuelo_page.typed();
-    if (typeof item == 'number')
-        return item;
-    stringToUTF8(item.code, code, size);
-    stringToUTF8(item.key, key, size);
-    return key_base + (item.alt ? 1 : 0) + (item.ctrl ? 2 : 0);
-});
+// The next thing typed on the page, or -1 when nothing is left: a byte (0-255) a button typed;
+// a key: `key_base` plus 1 with Alt, 2 with Ctrl and 4 held down, its KeyboardEvent code and
+// key names copied into `code` and `key`, each of `size` bytes; or a time control from outside:
+// `control_base` plus its place in `controls`, its frame (or frames, for a step) in `frame`.
+EM_JS(int, web_typed,
+      (char *code, char *key, int size, int key_base, int control_base, double *frame), {
+          const item = vuelo_page.typed();
+          if (typeof item == 'number')
+              return item;
+          if ('control' in item) {
+              HEAPF64[frame >> 3] = item.frame || 0;
+              return control_base + [ 'pause', 'play', 'seek', 'step' ].indexOf(item.control);
+          }
+          stringToUTF8(item.code, code, size);
+          stringToUTF8(item.key, key, size);
+          return key_base + (item.alt ? 1 : 0) + (item.ctrl ? 2 : 0) + (item.repeat ? 4 : 0);
+      });
+// Where the run is: the frame shown, the scenes begun up to it, paused, fast forward.
+EM_JS(void, web_time, (long frame, int scene, bool paused, bool fast),
+      { vuelo_page.time(frame, scene, paused, fast); });
 
 // Each byte typed goes to the page as well, which shows the shading mode it selects.
 EM_JS(void, web_key_typed, (int byte), { vuelo_page.key_typed(byte); });
 
 namespace {
 
-constexpr int typed_key = 256; // what web_typed adds to a key's modifiers
+constexpr int typed_key = 256;     // what web_typed adds to a key's modifiers
+constexpr int typed_control = 264; // and to a time control's number
 // A batch of virtual-time frames ends after this much work, so the page stays responsive.
 constexpr double headless_batch_ms = 40;
 
@@ -73,7 +88,8 @@ void draw() {
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
     for (std::size_t i = 0; i < frame_size; ++i)
         rgba[i] = colours[machine.video_memory[i]];
-    web_draw(reinterpret_cast<const std::uint8_t *>(rgba));
+    web_draw(reinterpret_cast<const std::uint8_t *>(rgba), machine.video_memory,
+             &machine.dac[0][0]);
 }
 
 void type(std::uint8_t byte) {
@@ -81,21 +97,75 @@ void type(std::uint8_t byte) {
     web_key_typed(byte);
 }
 
+void report_time() {
+    web_time(time_controls_shown(), machine.scenes_begun, time_controls_paused(),
+             time_controls_fast());
+}
+
+// The page's names of the time controls' keys (KeyboardEvent codes).
+time_key time_key_of(const char *code) {
+    static const struct {
+        const char *code;
+        time_key key;
+    } keys[] = {{"F5", time_key::pause},
+                {"F8", time_key::fast},
+                {"ArrowRight", time_key::forward},
+                {"ArrowLeft", time_key::back},
+                {"PageDown", time_key::second_forward},
+                {"PageUp", time_key::second_back},
+                {"Home", time_key::first}};
+    for (const auto &named : keys)
+        if (std::strcmp(code, named.code) == 0)
+            return named.key;
+    return time_key::other;
+}
+
+void control(int number, double frame) {
+    switch (number) {
+    case 0:
+        time_controls_pause(true);
+        break;
+    case 1:
+        time_controls_pause(false);
+        break;
+    case 2:
+        time_controls_seek(static_cast<long>(frame));
+        break;
+    default:
+        time_controls_seek(time_controls_shown() + static_cast<long>(frame));
+        break;
+    }
+}
+
+// Paused with another frame asked for: what comes next waits until that frame is shown.
+bool frame_asked() {
+    return time_controls_paused() && !time_controls_holding();
+}
+
 // A headless page takes no keys: its runs follow the key script alone, as on the desktop.
 void take_typed() {
     if (options().headless)
         return;
     char code[64], key[64];
-    for (int item; (item = web_typed(code, key, sizeof code, typed_key)) >= 0;) {
-        if (item < typed_key) {
-            type(static_cast<std::uint8_t>(item));
+    double frame;
+    for (int item; !frame_asked() && (item = web_typed(code, key, sizeof code, typed_key,
+                                                       typed_control, &frame)) >= 0;) {
+        if (item >= typed_control) {
+            control(item - typed_control, frame);
             continue;
         }
-        const int modifiers = item - typed_key;
-        const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
-        for (const std::uint8_t byte : dos_key_bytes(code, key, held))
-            type(byte);
+        if (item >= typed_key) {
+            const int modifiers = item - typed_key;
+            if (time_controls_key(time_key_of(code), (modifiers & 4) != 0))
+                continue;
+            const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
+            for (const std::uint8_t byte : dos_key_bytes(code, key, held))
+                type(byte);
+        } else if (!time_controls_paused()) {
+            type(static_cast<std::uint8_t>(item));
+        }
     }
+    report_time();
 }
 
 void next_refresh() {
@@ -147,20 +217,29 @@ void frame_shown(long frame) {
         run_on();
         return;
     }
+    time_controls_frame(frame);
+    report_time();
     draw();
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;
         next_refresh();
         next_due = refresh_time;
-        return;
-    }
-    if (options().vsync)
-        next_refresh();
-    else if (options().fps > 0)
-        pace(1000.0 / options().fps);
-    else
+    } else if (time_controls_fast()) {
         run_on();
+    } else if (options().vsync) {
+        next_refresh();
+    } else if (options().fps > 0) {
+        pace(1000.0 / options().fps);
+    } else {
+        run_on();
+    }
+    if (!time_controls_holding())
+        return;
+    while (time_controls_holding())
+        next_refresh();
+    // Played on after a pause, the schedule starts afresh.
+    next_due = refresh_time;
 }
 
 std::uint8_t wait_key() {
@@ -188,8 +267,16 @@ const host web_page_headless = {mode_set, console, frame_shown, wait_key, delay,
 
 } // namespace
 
+// The key log as a --keys script, for the page's Share link.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *vuelo_key_log() {
+    static std::string script;
+    script = key_log_script();
+    return script.c_str();
+}
+
 const host &chosen_host_power_on() {
     batch_start = emscripten_get_now();
+    time_controls_start();
     // However the run ends, the page keeps its last frame.
     std::atexit(draw);
     return options().headless ? web_page_headless : web_page;

@@ -148,6 +148,27 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_1 == 0x1E && SDL_SCANCODE_F
 
 bool drop_next_text;
 
+time_key time_key_of(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_F5:
+        return time_key::pause;
+    case SDLK_F8:
+        return time_key::fast;
+    case SDLK_RIGHT:
+        return time_key::forward;
+    case SDLK_LEFT:
+        return time_key::back;
+    case SDLK_PAGEDOWN:
+        return time_key::second_forward;
+    case SDLK_PAGEUP:
+        return time_key::second_back;
+    case SDLK_HOME:
+        return time_key::first;
+    default:
+        return time_key::other;
+    }
+}
+
 // Characters arrive as text input; the keyboard table gives what the other keys type.
 void key_down(const SDL_KeyboardEvent &event) {
     drop_next_text = false;
@@ -163,7 +184,7 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
-    if (time_controls_key(event))
+    if (time_controls_key(time_key_of(key), event.repeat != 0))
         return;
     const key_bytes bytes = dos_key_bytes(event.keysym.scancode, held);
     for (const std::uint8_t byte : bytes)

@@ -9,15 +9,6 @@ namespace {
 bool paused, fast, asked; // asked: paused, and another frame is on its way
 long shown;
 
-void go_to(long frame) {
-    if (frame < 1)
-        frame = 1;
-    if (frame == shown)
-        return;
-    replay_seek(frame);
-    asked = true;
-}
-
 } // namespace
 
 void time_controls_start() {
@@ -29,40 +20,57 @@ void time_controls_frame(long frame) {
     asked = false;
 }
 
-bool time_controls_key(const SDL_KeyboardEvent &event) {
-    const SDL_Keycode key = event.keysym.sym;
-    if (key == SDLK_F5) {
-        if (!event.repeat)
+bool time_controls_key(time_key key, bool repeat) {
+    if (key == time_key::pause) {
+        if (!repeat)
             paused = !paused;
         return true;
     }
-    if (key == SDLK_F8) {
-        if (!event.repeat)
+    if (key == time_key::fast) {
+        if (!repeat)
             fast = !fast;
         return true;
     }
     if (!paused || asked)
         return paused;
     switch (key) {
-    case SDLK_RIGHT:
-        go_to(shown + 1);
+    case time_key::forward:
+        time_controls_seek(shown + 1);
         break;
-    case SDLK_LEFT:
-        go_to(shown - 1);
+    case time_key::back:
+        time_controls_seek(shown - 1);
         break;
-    case SDLK_PAGEDOWN:
-        go_to(shown + refresh_rate);
+    case time_key::second_forward:
+        time_controls_seek(shown + refresh_rate);
         break;
-    case SDLK_PAGEUP:
-        go_to(shown - refresh_rate);
+    case time_key::second_back:
+        time_controls_seek(shown - refresh_rate);
         break;
-    case SDLK_HOME:
-        go_to(1);
+    case time_key::first:
+        time_controls_seek(1);
         break;
     default:
         break;
     }
     return true;
+}
+
+void time_controls_pause(bool on) {
+    paused = on;
+}
+
+void time_controls_seek(long frame) {
+    paused = true;
+    if (frame < 1)
+        frame = 1;
+    if (frame == shown)
+        return;
+    replay_seek(frame);
+    asked = true;
+}
+
+long time_controls_shown() {
+    return shown;
 }
 
 bool time_controls_paused() {

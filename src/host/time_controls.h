@@ -1,19 +1,27 @@
-// The window's time controls, keys of the host that the demo never sees: F5 pauses and plays
-// on; while paused, Right and Left go one frame forward and back, Page Down and Page Up 70 frames
-// (one second), Home to the first frame, and no other key reaches the demo. F8 toggles fast
-// forward, as fast as the frames are computed, and back to the run's pace.
+// The time controls of the window and the page, keys of the host that the demo never sees: F5
+// pauses and plays on; while paused, Right and Left go one frame forward and back, Page Down and
+// Page Up 70 frames (one second), Home to the first frame, and no other key reaches the demo. F8
+// toggles fast forward, as fast as the frames are computed, and back to the run's pace. Each host
+// names its keys as these; the page also drives them from outside (pause, play, seek).
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
+
+enum class time_key { pause, fast, forward, back, second_forward, second_back, first, other };
 
 // Paused from the first frame shown when --pause-at asks for it.
 void time_controls_start();
 // Frame `frame` is being shown.
 void time_controls_frame(long frame);
-// The key is the time controls': F5, F8 and, while paused, every key.
-bool time_controls_key(const SDL_KeyboardEvent &event);
+// A key pressed (`repeat`: held down): true when it is the time controls', which are F5, F8 and,
+// while paused, every key.
+bool time_controls_key(time_key key, bool repeat);
+// Paused, or playing on.
+void time_controls_pause(bool paused);
+// Paused, going to frame `frame` (1 at the least) unless it is the one shown.
+void time_controls_seek(long frame);
+// The frame shown last.
+long time_controls_shown();
 // Paused, so typed characters reach nobody.
 bool time_controls_paused();
 // Paused and not yet asked for another frame: the frame shown stays.

@@ -49,6 +49,7 @@ void reset_machine() {
     std::memset(&machine.dac, 0, sizeof machine.dac);
     machine.keyboard.clear();
     machine.frames_presented = 0;
+    machine.scenes_begun = 0;
     key_log_type_due(0);
 }
 

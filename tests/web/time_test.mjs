@@ -1,0 +1,113 @@
+// The page's time controls in real headless Chromium: pause-at, stepping, seeking back and on,
+// the keys and buttons of the controls, and a Share link, each showing the frame byte for byte
+// as the desktop's --dump-raw writes it for the same keys.
+// Usage: node time_test.mjs PAGE_DIR VUELO VUELO_DATA
+import {launch, make_data_set, new_page, run_native, serve, until} from './page.mjs';
+
+import path from 'node:path';
+
+const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok)
+        ++failures;
+}
+
+// The frame shown, once the page shows `frame` paused: video memory and the DAC.
+async function shown_paused(page, frame) {
+    const reached = await until(page, f => window.vuelo.frame === f && window.vuelo.paused, frame);
+    if (!reached)
+        return undefined;
+    return Buffer.from(await page.evaluate(() => Array.from(window.vuelo.screen())));
+}
+
+const data = make_data_set(vuelo_data);
+const keys = '0xFA@20,0x26@90';
+const native = run_native(vuelo, data, `keys=${keys}&frames=400&dump-frames=1-400`);
+const same = (bytes, frame) => bytes !== undefined && bytes.equals(native.dumps[frame]);
+
+const server = await serve(page_dir);
+const browser = await launch();
+try {
+    const page = await new_page(browser, {viewport: {width: 1280, height: 800},
+                                          permissions: ['clipboard-read', 'clipboard-write']});
+    page.on('pageerror', error => check(false, `no error on the page: ${error}`));
+
+    // ---- pause-at, then each way of moving: the API, the keys, the buttons.
+    await page.goto(`${server.url}?keys=${keys}&pause-at=100`);
+    check(same(await shown_paused(page, 100), 100), 'pause-at=100 shows frame 100, paused');
+    const time_text = await page.textContent('#time');
+    check(/frame 100/.test(time_text) && /paused/.test(time_text),
+          `the status line says so: "${time_text}"`);
+    const moves = [
+        ['step(1)', () => page.evaluate(() => window.vuelo.step(1)), 101],
+        ['step(-1)', () => page.evaluate(() => window.vuelo.step(-1)), 100],
+        ['seek(30), back past a key', () => page.evaluate(() => window.vuelo.seek(30)), 30],
+        ['seek(175), on past the furthest frame', () => page.evaluate(() => window.vuelo.seek(175)),
+         175],
+        ['step(-3)', () => page.evaluate(() => window.vuelo.step(-3)), 172],
+        ['Left', () => page.keyboard.press('ArrowLeft'), 171],
+        ['Right', () => page.keyboard.press('ArrowRight'), 172],
+        ['Page Up', () => page.keyboard.press('PageUp'), 102],
+        ['Page Down', () => page.keyboard.press('PageDown'), 172],
+        ['Home', () => page.keyboard.press('Home'), 1],
+        ['the one-second-on button', () => page.click('#time-controls [data-code=PageDown]'), 71],
+        ['the frame-back button', () => page.click('#time-controls [data-code=ArrowLeft]'), 70],
+    ];
+    for (const [what, move, frame] of moves) {
+        await move();
+        check(same(await shown_paused(page, frame), frame), `${what} shows frame ${frame}`);
+    }
+
+    // Paused, typed keys reach nobody: mode 3's key leaves the next frame in mode 1. F5 plays
+    // on, and pauses again.
+    await page.keyboard.press('F3');
+    await page.keyboard.press('ArrowRight');
+    check(same(await shown_paused(page, 71), 71), 'paused, a key other than the controls is lost');
+    await page.keyboard.press('F5');
+    check(await until(page, () => !window.vuelo.paused && window.vuelo.frame > 75),
+          'F5 plays on');
+    await page.keyboard.press('F5');
+    check(await until(page, () => window.vuelo.paused), 'F5 pauses again');
+    const at = await page.evaluate(() => window.vuelo.frame);
+    check(same(await shown_paused(page, at), at), `played on and paused, frame ${at} is exact`);
+    await page.click('#pause');
+    check(await until(page, f => window.vuelo.frame > f, at), 'the Play button plays on');
+    await page.evaluate(() => window.vuelo.pause());
+    check(await until(page, () => window.vuelo.paused), 'pause() pauses');
+
+    // ---- Share: keys typed live, a frame shown, and the link opened on another page.
+    const live = await new_page(browser, {viewport: {width: 1280, height: 800},
+                                          permissions: ['clipboard-read', 'clipboard-write']});
+    live.on('pageerror', error => check(false, `no error on the live page: ${error}`));
+    await live.goto(server.url);
+    await until(live, () => window.vuelo.frame >= 15);
+    await live.keyboard.press('F2');
+    await until(live, () => window.vuelo.frame >= 60);
+    await live.keyboard.press('F1');
+    await until(live, () => window.vuelo.frame >= 90);
+    await live.evaluate(() => window.vuelo.seek(50)); // a moment between the two keys
+    await until(live, () => window.vuelo.frame === 50 && window.vuelo.paused);
+    await live.click('#share');
+    await until(live, () => document.getElementById('share-link').value !== '');
+    const link = await live.inputValue('#share-link');
+    const copied = await live.evaluate(() => navigator.clipboard.readText());
+    check(copied === link, `Share copies the link it shows: ${link}`);
+    const shared = new URL(link).searchParams;
+    check(shared.get('pause-at') === '50' && shared.get('seed') === '1' &&
+              /^0x26@\d+,0xFA@\d+$/.test(shared.get('keys')),
+          'the link names the seed, both keys typed and the frame shown');
+    const at_live = Buffer.from(await live.evaluate(() => Array.from(window.vuelo.screen())));
+    const frame_of_link = run_native(vuelo, data,
+                                     `keys=${shared.get('keys')}&frames=50&dump-frames=50`);
+    await page.goto(link);
+    const opened = await shown_paused(page, 50);
+    check(opened !== undefined && opened.equals(frame_of_link.dumps[50]) && opened.equals(at_live),
+          'the link opens frame 50 paused, the frame the desktop draws and the one shared');
+    await live.close();
+} finally {
+    await browser.close();
+    server.close();
+}
+process.exit(failures ? 1 : 0);
