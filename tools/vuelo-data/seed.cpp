@@ -4,8 +4,8 @@
 
 std::string parse_seed(const std::string &text, std::uint64_t &seed) {
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-    const std::string reason = "--seed: '" + text + "' is not a whole decimal number from 0 to " +
-                               std::to_string(most);
+    const std::string reason =
+        "--seed: '" + text + "' is not a whole decimal number from 0 to " + std::to_string(most);
     if (text.empty())
         return reason;
     std::uint64_t value = 0;
