@@ -9,13 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../host/make_fixture.sh"
 . "$here/../host/x_server.sh"
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

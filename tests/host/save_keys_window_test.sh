@@ -7,18 +7,7 @@ vuelo=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
-for tool in ffmpeg Xvfb xdotool; do
-    command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 
-work=$(mktemp -d)
-xvfb_pid= vuelo_pid=
-cleanup() {
-    [ -n "$vuelo_pid" ] && kill "$vuelo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits until the window run has shown frame $1, which it dumps as it goes.

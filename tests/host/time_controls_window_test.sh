@@ -8,18 +8,7 @@ vuelo=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
-for tool in Xvfb xdotool xwd convert compare; do
-    command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
 
-work=$(mktemp -d)
-xvfb_pid= vuelo_pid=
-cleanup() {
-    [ -n "$vuelo_pid" ] && kill "$vuelo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

@@ -1,5 +1,15 @@
-# Starts a private X server (Xvfb) on a free display and exports DISPLAY; sets xvfb_pid for the
-# caller to stop it, and logs to $work/xvfb.log. Sourced by the tests.
+# A window test's scratch directory $work and its private X server (Xvfb). Sourced by the tests:
+# however a test ends, the program it started ($vuelo_pid), the server and $work go.
+work=$(mktemp -d)
+xvfb_pid= vuelo_pid=
+cleanup() {
+    [ -n "$vuelo_pid" ] && kill "$vuelo_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display and exports DISPLAY; logs to $work/xvfb.log.
 start_x_server() {
     for n in $(seq 90 160); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
