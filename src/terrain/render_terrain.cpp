@@ -60,6 +60,9 @@ struct march_tables {
     int row_step_0_ends;
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
     int16 shading[shading_modes][drawing_steps];
+    // Per shading mode and block of steps: whether an offset in it is negative, so that a pixel
+    // may need cutting at 0 (only the far steps of mode 3 have such offsets).
+    bool cut[shading_modes][drawing_steps / block_steps];
 };
 
 march_tables tables;
@@ -113,6 +116,8 @@ void build_tables() {
         tables.shading[0][k] = 0;
         tables.shading[1][k] = shade(2, 0, drawn_at);
         tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+        for (int m = 0; m < shading_modes; ++m)
+            tables.cut[m][k / block_steps] |= tables.shading[m][k] < 0;
     }
 }
 
@@ -170,12 +175,13 @@ constexpr unsigned bottom_row = frame_size - row_bytes;
 // One sample of one column, `at` being the frame offset of the row it is on: writes that row's
 // pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
 // why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
-// its pixel goes to row step 1's place instead.
-template <bool row_step_0>
+// its pixel goes to row step 1's place instead. Without `cut` the offset is known not to be
+// negative, and the sum needs no cutting.
+template <bool row_step_0, bool cut>
 inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
                           int shading, uint8 *out) {
     out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
-        static_cast<uint8>(std::max(0, colour + shading));
+        static_cast<uint8>(cut ? std::max(0, colour + shading) : colour + shading);
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
@@ -215,22 +221,28 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3];
             uint8 *out = frame + j0;
-            const auto march = [&](auto row_step_0, int from, int to) {
+            const auto march = [&](auto row_step_0, auto cut, int from, int to) {
                 for (int k = from; k < to; ++k) {
                     const uint16 *limit = tab.row_limit[k0 + k];
                     const int shading = tab.shading[mode][k0 + k];
-                    at0 = sample<row_step_0>(at0, heights[cells[0][k]], colours[cells[0][k]], limit,
-                                             shading, out);
-                    at1 = sample<row_step_0>(at1, heights[cells[1][k]], colours[cells[1][k]], limit,
-                                             shading, out + 1);
-                    at2 = sample<row_step_0>(at2, heights[cells[2][k]], colours[cells[2][k]], limit,
-                                             shading, out + 2);
-                    at3 = sample<row_step_0>(at3, heights[cells[3][k]], colours[cells[3][k]], limit,
-                                             shading, out + 3);
+                    at0 = sample<row_step_0, cut>(at0, heights[cells[0][k]], colours[cells[0][k]],
+                                                  limit, shading, out);
+                    at1 = sample<row_step_0, cut>(at1, heights[cells[1][k]], colours[cells[1][k]],
+                                                  limit, shading, out + 1);
+                    at2 = sample<row_step_0, cut>(at2, heights[cells[2][k]], colours[cells[2][k]],
+                                                  limit, shading, out + 2);
+                    at3 = sample<row_step_0, cut>(at3, heights[cells[3][k]], colours[cells[3][k]],
+                                                  limit, shading, out + 3);
                 }
             };
-            march(std::true_type(), 0, first_steps);
-            march(std::false_type(), first_steps, block_steps);
+            const auto march_cut = [&](auto row_step_0, int from, int to) {
+                if (tab.cut[mode][k0 / block_steps])
+                    march(row_step_0, std::true_type(), from, to);
+                else
+                    march(row_step_0, std::false_type(), from, to);
+            };
+            march_cut(std::true_type(), 0, first_steps);
+            march_cut(std::false_type(), first_steps, block_steps);
             row_at[j0] = at0;
             row_at[j0 + 1] = at1;
             row_at[j0 + 2] = at2;
