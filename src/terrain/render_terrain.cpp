@@ -40,6 +40,10 @@ static_assert(drawing_steps % block_steps == 0);
 constexpr int unit_bits = 52;
 constexpr std::int64_t fraction_mask = (std::int64_t{1} << unit_bits) - 1;
 
+// What a block of steps does with its shading offsets: nothing (they are all 0), add them (none is
+// negative), or add them and cut the sum at 0.
+enum offset_use { no_offset, add_offset, add_and_cut };
+
 // a * t_k as its floor and whether it has a fractional part.
 struct split_product {
     int whole;
@@ -60,9 +64,9 @@ struct march_tables {
     int row_step_0_ends;
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
     int16 shading[shading_modes][drawing_steps];
-    // Per shading mode and block of steps: whether an offset in it is negative, so that a pixel
-    // may need cutting at 0 (only the far steps of mode 3 have such offsets).
-    bool cut[shading_modes][drawing_steps / block_steps];
+    // Per shading mode and block of steps: what its offsets ask of a pixel. Mode 1's are all 0,
+    // and only the far steps of mode 3 have negative ones.
+    offset_use use[shading_modes][drawing_steps / block_steps];
 };
 
 march_tables tables;
@@ -117,7 +121,10 @@ void build_tables() {
         tables.shading[1][k] = shade(2, 0, drawn_at);
         tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
         for (int m = 0; m < shading_modes; ++m)
-            tables.cut[m][k / block_steps] |= tables.shading[m][k] < 0;
+            tables.use[m][k / block_steps] =
+                std::max(tables.use[m][k / block_steps], tables.shading[m][k] < 0   ? add_and_cut
+                                                         : tables.shading[m][k] > 0 ? add_offset
+                                                                                    : no_offset);
     }
 }
 
@@ -175,13 +182,15 @@ constexpr unsigned bottom_row = frame_size - row_bytes;
 // One sample of one column, `at` being the frame offset of the row it is on: writes that row's
 // pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
 // why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
-// its pixel goes to row step 1's place instead. Without `cut` the offset is known not to be
-// negative, and the sum needs no cutting.
-template <bool row_step_0, bool cut>
+// its pixel goes to row step 1's place instead. `use` says what the offset may be, so that a sum
+// that cannot be negative is not cut, and an offset that is 0 not added.
+template <bool row_step_0, offset_use use>
 inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
                           int shading, uint8 *out) {
     out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
-        static_cast<uint8>(cut ? std::max(0, colour + shading) : colour + shading);
+        static_cast<uint8>(use == add_and_cut  ? std::max(0, colour + shading)
+                           : use == add_offset ? colour + shading
+                                               : colour);
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
@@ -221,28 +230,35 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3];
             uint8 *out = frame + j0;
-            const auto march = [&](auto row_step_0, auto cut, int from, int to) {
+            const auto march = [&](auto row_step_0, auto use, int from, int to) {
                 for (int k = from; k < to; ++k) {
                     const uint16 *limit = tab.row_limit[k0 + k];
                     const int shading = tab.shading[mode][k0 + k];
-                    at0 = sample<row_step_0, cut>(at0, heights[cells[0][k]], colours[cells[0][k]],
+                    at0 = sample<row_step_0, use>(at0, heights[cells[0][k]], colours[cells[0][k]],
                                                   limit, shading, out);
-                    at1 = sample<row_step_0, cut>(at1, heights[cells[1][k]], colours[cells[1][k]],
+                    at1 = sample<row_step_0, use>(at1, heights[cells[1][k]], colours[cells[1][k]],
                                                   limit, shading, out + 1);
-                    at2 = sample<row_step_0, cut>(at2, heights[cells[2][k]], colours[cells[2][k]],
+                    at2 = sample<row_step_0, use>(at2, heights[cells[2][k]], colours[cells[2][k]],
                                                   limit, shading, out + 2);
-                    at3 = sample<row_step_0, cut>(at3, heights[cells[3][k]], colours[cells[3][k]],
+                    at3 = sample<row_step_0, use>(at3, heights[cells[3][k]], colours[cells[3][k]],
                                                   limit, shading, out + 3);
                 }
             };
-            const auto march_cut = [&](auto row_step_0, int from, int to) {
-                if (tab.cut[mode][k0 / block_steps])
-                    march(row_step_0, std::true_type(), from, to);
-                else
-                    march(row_step_0, std::false_type(), from, to);
+            const auto march_using = [&](auto row_step_0, int from, int to) {
+                switch (tab.use[mode][k0 / block_steps]) {
+                case no_offset:
+                    return march(row_step_0, std::integral_constant<offset_use, no_offset>(), from,
+                                 to);
+                case add_offset:
+                    return march(row_step_0, std::integral_constant<offset_use, add_offset>(), from,
+                                 to);
+                case add_and_cut:
+                    return march(row_step_0, std::integral_constant<offset_use, add_and_cut>(),
+                                 from, to);
+                }
             };
-            march_cut(std::true_type(), 0, first_steps);
-            march_cut(std::false_type(), first_steps, block_steps);
+            march_using(std::true_type(), 0, first_steps);
+            march_using(std::false_type(), first_steps, block_steps);
             row_at[j0] = at0;
             row_at[j0 + 1] = at1;
             row_at[j0 + 2] = at2;
