@@ -173,7 +173,7 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
 using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
 
 // Columns marched side by side, so that each one's chain from row to row overlaps the others'.
-constexpr int interleaved = 4;
+constexpr int interleaved = 8;
 static_assert(columns % interleaved == 0);
 
 constexpr unsigned below_frame = frame_size;
@@ -228,7 +228,8 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
                 column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
-                        at3 = row_at[j0 + 3];
+                        at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
+                        at6 = row_at[j0 + 6], at7 = row_at[j0 + 7];
             uint8 *out = frame + j0;
             const auto march = [&](auto row_step_0, auto use, int from, int to) {
                 for (int k = from; k < to; ++k) {
@@ -242,6 +243,14 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
                                                   limit, shading, out + 2);
                     at3 = sample<row_step_0, use>(at3, heights[cells[3][k]], colours[cells[3][k]],
                                                   limit, shading, out + 3);
+                    at4 = sample<row_step_0, use>(at4, heights[cells[4][k]], colours[cells[4][k]],
+                                                  limit, shading, out + 4);
+                    at5 = sample<row_step_0, use>(at5, heights[cells[5][k]], colours[cells[5][k]],
+                                                  limit, shading, out + 5);
+                    at6 = sample<row_step_0, use>(at6, heights[cells[6][k]], colours[cells[6][k]],
+                                                  limit, shading, out + 6);
+                    at7 = sample<row_step_0, use>(at7, heights[cells[7][k]], colours[cells[7][k]],
+                                                  limit, shading, out + 7);
                 }
             };
             const auto march_using = [&](auto row_step_0, int from, int to) {
@@ -263,6 +272,10 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
             row_at[j0 + 1] = at1;
             row_at[j0 + 2] = at2;
             row_at[j0 + 3] = at3;
+            row_at[j0 + 4] = at4;
+            row_at[j0 + 5] = at5;
+            row_at[j0 + 6] = at6;
+            row_at[j0 + 7] = at7;
         }
     }
     // Rows from each column's last row up are sky; only that last row can hold a pixel.
