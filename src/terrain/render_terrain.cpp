@@ -40,6 +40,10 @@ static_assert(drawing_steps % block_steps == 0);
 constexpr int unit_bits = 52;
 constexpr std::int64_t fraction_mask = (std::int64_t{1} << unit_bits) - 1;
 
+// What a block of steps does with its shading offsets: nothing (they are all 0), add them (none is
+// negative), or add them and cut the sum at 0.
+enum offset_use { no_offset, add_offset, add_and_cut };
+
 // a * t_k as its floor and whether it has a fractional part.
 struct split_product {
     int whole;
@@ -60,6 +64,9 @@ struct march_tables {
     int row_step_0_ends;
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
     int16 shading[shading_modes][drawing_steps];
+    // Per shading mode and block of steps: what its offsets ask of a pixel. Mode 1's are all 0,
+    // and only the far steps of mode 3 have negative ones.
+    offset_use use[shading_modes][drawing_steps / block_steps];
 };
 
 march_tables tables;
@@ -113,6 +120,11 @@ void build_tables() {
         tables.shading[0][k] = 0;
         tables.shading[1][k] = shade(2, 0, drawn_at);
         tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+        for (int m = 0; m < shading_modes; ++m)
+            tables.use[m][k / block_steps] =
+                std::max(tables.use[m][k / block_steps], tables.shading[m][k] < 0   ? add_and_cut
+                                                         : tables.shading[m][k] > 0 ? add_offset
+                                                                                    : no_offset);
     }
 }
 
@@ -161,7 +173,7 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
 using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
 
 // Columns marched side by side, so that each one's chain from row to row overlaps the others'.
-constexpr int interleaved = 4;
+constexpr int interleaved = 8;
 static_assert(columns % interleaved == 0);
 
 constexpr unsigned below_frame = frame_size;
@@ -170,12 +182,15 @@ constexpr unsigned bottom_row = frame_size - row_bytes;
 // One sample of one column, `at` being the frame offset of the row it is on: writes that row's
 // pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
 // why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
-// its pixel goes to row step 1's place instead.
-template <bool row_step_0>
+// its pixel goes to row step 1's place instead. `use` says what the offset may be, so that a sum
+// that cannot be negative is not cut, and an offset that is 0 not added.
+template <bool row_step_0, offset_use use>
 inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
                           int shading, uint8 *out) {
     out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
-        static_cast<uint8>(std::max(0, colour + shading));
+        static_cast<uint8>(use == add_and_cut  ? std::max(0, colour + shading)
+                           : use == add_offset ? colour + shading
+                                               : colour);
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
@@ -213,28 +228,54 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
                 column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
-                        at3 = row_at[j0 + 3];
+                        at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
+                        at6 = row_at[j0 + 6], at7 = row_at[j0 + 7];
             uint8 *out = frame + j0;
-            const auto march = [&](auto row_step_0, int from, int to) {
+            const auto march = [&](auto row_step_0, auto use, int from, int to) {
                 for (int k = from; k < to; ++k) {
                     const uint16 *limit = tab.row_limit[k0 + k];
                     const int shading = tab.shading[mode][k0 + k];
-                    at0 = sample<row_step_0>(at0, heights[cells[0][k]], colours[cells[0][k]], limit,
-                                             shading, out);
-                    at1 = sample<row_step_0>(at1, heights[cells[1][k]], colours[cells[1][k]], limit,
-                                             shading, out + 1);
-                    at2 = sample<row_step_0>(at2, heights[cells[2][k]], colours[cells[2][k]], limit,
-                                             shading, out + 2);
-                    at3 = sample<row_step_0>(at3, heights[cells[3][k]], colours[cells[3][k]], limit,
-                                             shading, out + 3);
+                    at0 = sample<row_step_0, use>(at0, heights[cells[0][k]], colours[cells[0][k]],
+                                                  limit, shading, out);
+                    at1 = sample<row_step_0, use>(at1, heights[cells[1][k]], colours[cells[1][k]],
+                                                  limit, shading, out + 1);
+                    at2 = sample<row_step_0, use>(at2, heights[cells[2][k]], colours[cells[2][k]],
+                                                  limit, shading, out + 2);
+                    at3 = sample<row_step_0, use>(at3, heights[cells[3][k]], colours[cells[3][k]],
+                                                  limit, shading, out + 3);
+                    at4 = sample<row_step_0, use>(at4, heights[cells[4][k]], colours[cells[4][k]],
+                                                  limit, shading, out + 4);
+                    at5 = sample<row_step_0, use>(at5, heights[cells[5][k]], colours[cells[5][k]],
+                                                  limit, shading, out + 5);
+                    at6 = sample<row_step_0, use>(at6, heights[cells[6][k]], colours[cells[6][k]],
+                                                  limit, shading, out + 6);
+                    at7 = sample<row_step_0, use>(at7, heights[cells[7][k]], colours[cells[7][k]],
+                                                  limit, shading, out + 7);
                 }
             };
-            march(std::true_type(), 0, first_steps);
-            march(std::false_type(), first_steps, block_steps);
+            const auto march_using = [&](auto row_step_0, int from, int to) {
+                switch (tab.use[mode][k0 / block_steps]) {
+                case no_offset:
+                    return march(row_step_0, std::integral_constant<offset_use, no_offset>(), from,
+                                 to);
+                case add_offset:
+                    return march(row_step_0, std::integral_constant<offset_use, add_offset>(), from,
+                                 to);
+                case add_and_cut:
+                    return march(row_step_0, std::integral_constant<offset_use, add_and_cut>(),
+                                 from, to);
+                }
+            };
+            march_using(std::true_type(), 0, first_steps);
+            march_using(std::false_type(), first_steps, block_steps);
             row_at[j0] = at0;
             row_at[j0 + 1] = at1;
             row_at[j0 + 2] = at2;
             row_at[j0 + 3] = at3;
+            row_at[j0 + 4] = at4;
+            row_at[j0 + 5] = at5;
+            row_at[j0 + 6] = at6;
+            row_at[j0 + 7] = at7;
         }
     }
     // Rows from each column's last row up are sky; only that last row can hold a pixel.
