@@ -2,6 +2,7 @@
 
 #include "command_line/options.h"
 #include "mode13h.h"
+#include "pc/inspect.h"
 #include "pc/replay.h"
 
 namespace {
@@ -67,6 +68,15 @@ void time_controls_seek(long frame) {
         return;
     replay_seek(frame);
     asked = true;
+}
+
+bool time_controls_inspect(int x, int y) {
+    if (!paused || asked || shown < 1)
+        return false;
+    inspect_ask(shown, x, y);
+    replay_seek(shown);
+    asked = true;
+    return true;
 }
 
 long time_controls_shown() {

@@ -20,6 +20,10 @@ bool time_controls_key(time_key key, bool repeat);
 void time_controls_pause(bool paused);
 // Paused, going to frame `frame` (1 at the least) unless it is the one shown.
 void time_controls_seek(long frame);
+// Paused and holding: asks for the record of pixel (x, y) of the frame shown, which the run goes
+// back to by replay to draw it again keeping sources (inspect_answer() once it is shown again).
+// False when not paused, or another frame is on its way.
+bool time_controls_inspect(int x, int y);
 // The frame shown last.
 long time_controls_shown();
 // Paused, so typed characters reach nobody.

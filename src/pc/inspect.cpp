@@ -14,6 +14,9 @@ std::vector<pixel_source> sources;
 // The --inspect items whose record is still to be made, by frame, in the order given.
 std::map<long, std::vector<inspected_pixel>> pending;
 std::vector<std::string> records;
+// The pixel a host asked for, by frame; its record, once made.
+std::map<long, inspected_pixel> asked;
+std::string answer;
 
 const char *writer_name(pixel_writer by) {
     static const char *const names[] = {"none", "terrain", "sky", "cube", "wave"};
@@ -86,10 +89,30 @@ void inspect_screen_cleared() {
 }
 
 bool inspect_wanted(long frame) {
-    return pending.count(frame) != 0;
+    return pending.count(frame) != 0 || asked.count(frame) != 0;
+}
+
+void inspect_ask(long frame, int x, int y) {
+    if (sources.empty())
+        sources.assign(frame_size, pixel_source{});
+    asked.clear();
+    asked[frame] = inspected_pixel{frame, x, y};
+    answer.clear();
+}
+
+std::string inspect_answer() {
+    std::string made;
+    made.swap(answer);
+    return made;
 }
 
 void inspect_frame_shown(long frame) {
+    if (const auto ask = asked.find(frame); ask != asked.end()) {
+        const inspected_pixel &p = ask->second;
+        answer = inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
+                                sources[p.y * 320 + p.x]);
+        asked.erase(ask);
+    }
     const auto due = pending.find(frame);
     if (due == pending.end())
         return;

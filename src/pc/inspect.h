@@ -16,7 +16,12 @@ void inspect_screen_cleared();
 void inspect_frame_shown(long frame);
 // The frame has an inspected pixel whose record is still to be made.
 bool inspect_wanted(long frame);
-// The records made so far, each a line.
+// A host asks for the record of pixel (x, y) of frame `frame`, the one shown: sources are kept
+// from now on, and the record is made when the run, gone back by replay, shows that frame again.
+void inspect_ask(long frame, int x, int y);
+// The record asked for by inspect_ask once it is made, then empty until the next ask.
+std::string inspect_answer();
+// The records of --inspect made so far, each a line.
 const std::vector<std::string> &inspect_records();
 
 // The record of pixel (x, y) of the screen `screen`, its source and the DAC, as one JSON object.
