@@ -9,6 +9,7 @@
 #include "host/time_controls.h"
 #include "host/window_picture.h"
 #include "pc/dos_keyboard.h"
+#include "pc/inspect.h"
 #include "pc/interrupts.h"
 #include "pc/key_log.h"
 #include "pc/machine.h"
@@ -43,6 +44,7 @@ Uint64 titled_at; // when the title last said which frame is shown
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
+std::string inspected;    // for the title: the record of the pixel clicked in the frame shown
 
 std::string one_line(std::string text);
 
@@ -193,6 +195,56 @@ void key_down(const SDL_KeyboardEvent &event) {
     drop_next_text = held.alt && !bytes.empty();
 }
 
+// The text after `"name":` in a record, up to the next field.
+std::string field(const std::string &record, const char *name) {
+    const std::string key = std::string("\"") + name + "\":";
+    const auto at = record.find(key);
+    if (at == std::string::npos)
+        return "";
+    std::size_t end = at + key.size(), depth = 0;
+    for (; end < record.size(); ++end) {
+        const char c = record[end];
+        if (c == '[')
+            ++depth;
+        else if (c == ']')
+            --depth;
+        else if ((c == ',' || c == '}') && depth == 0)
+            break;
+    }
+    std::string value = record.substr(at + key.size(), end - at - key.size());
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    return value;
+}
+
+// One line for the title: where, which drawing wrote it and what that drawing computed.
+std::string summary(const std::string &record) {
+    const std::string by = field(record, "drawn_by");
+    std::string line = field(record, "x") + "," + field(record, "y") + ": " + by;
+    if (by == "terrain") {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", std::strtod(field(record, "t").c_str(), nullptr));
+        line += ", t " + std::string(t) + ", height " + field(record, "height") + " / ray " +
+                field(record, "ray_height") + ", mode " + field(record, "mode");
+    } else if (by == "sky") {
+        line += ", row step " + field(record, "row_step");
+    } else if (by == "cube") {
+        line += ", line " + field(record, "line");
+    } else if (by == "wave") {
+        line += ", picture " + field(record, "picture") + ", shift " + field(record, "shift");
+    }
+    if (by != "none")
+        line += ", drawn in " + field(record, "drawn_in");
+    return line;
+}
+
+// A left click on the picture while paused asks for the record of the pixel under it.
+void mouse_down(const SDL_MouseButtonEvent &event) {
+    int x, y;
+    if (event.button == SDL_BUTTON_LEFT &&
+        picture_pixel(window, renderer, shown_height(options().aspect), event.x, event.y, x, y))
+        time_controls_inspect(x, y);
+}
+
 // Handles what has happened, first waiting up to `wait_ms` for something to happen.
 void take_events(int wait_ms) {
     SDL_Event event;
@@ -209,6 +261,9 @@ void take_events(int wait_ms) {
                 for (const std::uint8_t byte : cp437_from_utf8(event.text.text))
                     type(byte);
             drop_next_text = false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouse_down(event.button);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -265,12 +320,17 @@ void show_time(bool now) {
     if (!now && SDL_GetTicks64() - titled_at < 100)
         return;
     titled_at = SDL_GetTicks64();
-    SDL_SetWindowTitle(window,
-                       (usual_title() + std::string("  |  ") + time_controls_status()).c_str());
+    SDL_SetWindowTitle(window, (usual_title() + std::string("  |  ") + time_controls_status() +
+                                (inspected.empty() ? "" : "  |  " + inspected))
+                                   .c_str());
 }
 
 void frame_shown(long frame) {
     time_controls_frame(frame);
+    const std::string record = inspect_answer();
+    if (!record.empty())
+        std::fprintf(stderr, "%s\n", record.c_str());
+    inspected = record.empty() ? "" : summary(record);
     draw();
     show_time(time_controls_paused());
     if (!time_controls_fast())

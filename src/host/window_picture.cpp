@@ -131,3 +131,21 @@ void draw_picture(SDL_Renderer *renderer, SDL_Texture *frame, int shown_height, 
         draw_message(renderer, rect, message);
     SDL_RenderPresent(renderer);
 }
+
+bool picture_pixel(SDL_Window *window, SDL_Renderer *renderer, int shown_height, int window_x,
+                   int window_y, int &x, int &y) {
+    // The renderer's output may have more pixels than the window has points (high density).
+    int points_w, points_h, output_w, output_h;
+    SDL_GetWindowSize(window, &points_w, &points_h);
+    SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
+    if (points_w <= 0 || points_h <= 0)
+        return false;
+    const long out_x = long(window_x) * output_w / points_w;
+    const long out_y = long(window_y) * output_h / points_h;
+    const SDL_Rect rect = picture_rect(renderer, shown_height);
+    if (out_x < rect.x || out_y < rect.y || out_x >= rect.x + rect.w || out_y >= rect.y + rect.h)
+        return false;
+    x = static_cast<int>((out_x - rect.x) * screen_width / rect.w);
+    y = static_cast<int>((out_y - rect.y) * screen_height / rect.h);
+    return true;
+}

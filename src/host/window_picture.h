@@ -13,3 +13,8 @@
 // renderer needs render targets for the sharp and crt looks; without them they fall back to pixels.
 void draw_picture(SDL_Renderer *renderer, SDL_Texture *frame, int shown_height, picture_look look,
                   const std::string &message);
+
+// The pixel of the 320 x 200 frame at point (window_x, window_y) of the window, as draw_picture
+// places it; false on the borders beside the picture.
+bool picture_pixel(SDL_Window *window, SDL_Renderer *renderer, int shown_height, int window_x,
+                   int window_y, int &x, int &y);
