@@ -2,7 +2,8 @@
 // and buttons its keyboard. `vuelo_page` is what the page's host (host_web.cpp) calls;
 // `window.vuelo` is the run as seen from outside (frames shown, scenes begun, and at the end
 // status, console and dumped frames) and its time controls: pause(), play(), step(n), seek(frame),
-// the frame shown (`frame`, `paused`) and screen(), that frame as --dump-raw writes it.
+// the frame shown (`frame`, `paused`), screen(), that frame as --dump-raw writes it, and
+// inspect(x, y), how its pixel (x, y) was drawn.
 (() => {
 'use strict';
 
@@ -226,7 +227,18 @@ for (const button of document.querySelectorAll('button[data-key]'))
         button.blur();
     });
 const any_key = Number(document.getElementById('any-key').dataset.key);
-view.addEventListener('click', () => type(any_key));
+// Paused, a click or tap asks how the pixel under it was drawn instead.
+view.addEventListener('click', event => {
+    if (!window.vuelo.paused || window.vuelo.done) {
+        type(any_key);
+        return;
+    }
+    const box = view.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) / box.width * 320);
+    const y = Math.floor((event.clientY - box.top) / box.height * 200);
+    if (x >= 0 && x < 320 && y >= 0 && y < 200)
+        window.vuelo.inspect(x, y);
+});
 
 // The flight's shading mode as the keys the demo was given set it (it starts in 3, and a mode
 // key selects its mode at once); in the wave no mode is in force.
@@ -323,7 +335,27 @@ Object.assign(window.vuelo, {
     step: (n = 1) => type({control: 'step', frame: Math.trunc(n)}),
     seek: frame => type({control: 'seek', frame: Math.trunc(frame)}),
     screen: () => shown_bytes && shown_bytes.slice(),
+    // The record of pixel (x, y) of the frame shown while paused, once the run has drawn that
+    // frame again keeping how each pixel was drawn; null when not paused.
+    inspect: (x, y) => new Promise(resolve => {
+        inspect_waiting.push(resolve);
+        type({control: 'inspect', frame: Math.trunc(y) * 320 + Math.trunc(x)});
+    }),
 });
+const inspect_waiting = []; // the inspects asked for, in order, each answered in turn
+const inspector = document.getElementById('inspector');
+
+function show_record(record) {
+    const list = inspector.querySelector('dl');
+    list.replaceChildren();
+    for (const [name, value] of Object.entries(record)) {
+        const term = document.createElement('dt'), text = document.createElement('dd');
+        term.textContent = name.replace('_', ' ');
+        text.textContent = Array.isArray(value) ? value.join(', ') : String(value);
+        list.append(term, text);
+    }
+    inspector.hidden = false;
+}
 const time_buttons = [...document.querySelectorAll('#time-controls button')];
 for (const button of time_buttons)
     button.addEventListener('click', () => {
@@ -459,9 +491,20 @@ const vuelo_page = {
         shown_bytes.set(heap.subarray(dac, dac + 768), 64000);
         drawn = false;
     },
+    // The record asked for by the first inspect waiting, "" when none comes.
+    inspected(text) {
+        const record = text === '' ? null : JSON.parse(text);
+        if (record)
+            show_record(record);
+        const resolve = inspect_waiting.shift();
+        if (resolve)
+            resolve(record);
+    },
     // Where the run is; a frame that does not follow the last one was reached by going back or on.
     time(frame, scenes, paused, fast) {
         const v = window.vuelo, jumped = frame !== v.frame + 1 && frame !== v.frame;
+        if (frame !== v.frame)
+            inspector.hidden = true; // it told of another frame
         Object.assign(v, {frame, paused: Boolean(paused), fast: Boolean(fast)});
         if (scenes !== scene.number || jumped) {
             v.scene = scene.number = scenes;

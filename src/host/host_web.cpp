@@ -7,8 +7,10 @@
 #include "capture/dac_rgb.h"
 #include "command_line/options.h"
 #include "host/time_controls.h"
+#include "mode13h.h"
 
 #include "pc/dos_keyboard.h"
+#include "pc/inspect.h"
 #include "pc/key_log.h"
 #include "pc/machine.h"
 
@@ -47,7 +49,8 @@ EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(wa
 // The next thing typed on the page, or -1 when nothing is left: a byte (0-255) a button typed;
 // a key: `key_base` plus 1 with Alt, 2 with Ctrl and 4 held down, its KeyboardEvent code and
 // key names copied into `code` and `key`, each of `size` bytes; or a time control from outside:
-// `control_base` plus its place in `controls`, its frame (or frames, for a step) in `frame`.
+// `control_base` plus its place in `controls`, its frame (or frames, for a step; for an inspect
+// the pixel, y * 320 + x) in `frame`.
 EM_JS(int, web_typed,
       (char *code, char *key, int size, int key_base, int control_base, double *frame), {
           const item = vuelo_page.typed();
@@ -55,7 +58,8 @@ EM_JS(int, web_typed,
               return item;
           if ('control' in item) {
               HEAPF64[frame >> 3] = item.frame || 0;
-              return control_base + [ 'pause', 'play', 'seek', 'step' ].indexOf(item.control);
+              return control_base +
+                     [ 'pause', 'play', 'seek', 'step', 'inspect' ].indexOf(item.control);
           }
           stringToUTF8(item.code, code, size);
           stringToUTF8(item.key, key, size);
@@ -64,6 +68,9 @@ EM_JS(int, web_typed,
 // Where the run is: the frame shown, the scenes begun up to it, paused, fast forward.
 EM_JS(void, web_time, (long frame, int scene, bool paused, bool fast),
       { vuelo_page.time(frame, scene, paused, fast); });
+
+// The record of the pixel asked for by an inspect, as JSON, or "" when none comes (not paused).
+EM_JS(void, web_inspected, (const char *record), { vuelo_page.inspected(UTF8ToString(record)); });
 
 // Each byte typed goes to the page as well, which shows the shading mode it selects.
 EM_JS(void, web_key_typed, (int byte), { vuelo_page.key_typed(byte); });
@@ -131,9 +138,16 @@ void control(int number, double frame) {
     case 2:
         time_controls_seek(static_cast<long>(frame));
         break;
-    default:
+    case 3:
         time_controls_seek(time_controls_shown() + static_cast<long>(frame));
         break;
+    default: {
+        const long pixel = static_cast<long>(frame);
+        if (pixel < 0 || pixel >= long(frame_size) ||
+            !time_controls_inspect(int(pixel % screen_width), int(pixel / screen_width)))
+            web_inspected("");
+        break;
+    }
     }
 }
 
@@ -220,6 +234,8 @@ void frame_shown(long frame) {
     time_controls_frame(frame);
     report_time();
     draw();
+    if (const std::string record = inspect_answer(); !record.empty())
+        web_inspected(record.c_str());
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

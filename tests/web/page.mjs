@@ -86,7 +86,7 @@ export function arguments_of(query) {
 }
 
 // A headless desktop run with the same options, its frames dumped raw: status, standard output
-// and error, and each dumped frame as video memory followed by the DAC. A query that names a
+// and error, each dumped frame as video memory followed by the DAC, and the --inspect records. A query that names a
 // data directory names one of the page's, empty: the desktop gets an empty one.
 export function run_native(vuelo, data, query) {
     const dump = temp_dir('dump'), empty = temp_dir('empty');
@@ -103,9 +103,13 @@ export function run_native(vuelo, data, query) {
                 [fs.readFileSync(base + '.vga'), fs.readFileSync(base + '.dac')]);
         }
     }
+    const inspect_file = path.join(dump, 'inspect.jsonl');
+    const inspected = fs.existsSync(inspect_file)
+                          ? fs.readFileSync(inspect_file, 'utf8').trim().split('\n').map(JSON.parse)
+                          : [];
     fs.rmSync(dump, {recursive: true});
     fs.rmSync(empty, {recursive: true});
-    return {status: run.status, console: run.stdout, errors: run.stderr, dumps};
+    return {status: run.status, console: run.stdout, errors: run.stderr, dumps, inspected};
 }
 
 // Loads the page with this query and waits for the run to end: status, console text, standard

@@ -77,6 +77,34 @@ try {
     await page.evaluate(() => window.vuelo.pause());
     check(await until(page, () => window.vuelo.paused), 'pause() pauses');
 
+    // ---- The inspector: the record of a pixel of the frame shown, as --inspect gives it, the
+    // frame left as it was; a click on the paused screen shows it, and playing, a click types.
+    const pixels = [[30, 160, 150], [30, 10, 5], [100, 200, 120], [172, 0, 199]];
+    const inspected = run_native(vuelo, data, `keys=${keys}&frames=172&` +
+                                 pixels.map(([f, x, y]) => `inspect=${f}:${x},${y}`).join('&'));
+    for (const [i, [frame, x, y]] of pixels.entries()) {
+        await page.evaluate(f => window.vuelo.seek(f), frame);
+        const before = await shown_paused(page, frame);
+        const record = await page.evaluate(([x, y]) => window.vuelo.inspect(x, y), [x, y]);
+        check(JSON.stringify(record) === JSON.stringify(inspected.inspected[i]),
+              `inspect(${x}, ${y}) of frame ${frame} is --inspect's: ${JSON.stringify(record)}`);
+        check(same(await shown_paused(page, frame), frame) && before.equals(native.dumps[frame]),
+              `frame ${frame} stays exact after the inspect`);
+    }
+    const box = await page.locator('#view').boundingBox();
+    await page.mouse.click(box.x + (160.5 / 320) * box.width, box.y + (150.5 / 200) * box.height);
+    check(await until(page, () => !document.getElementById('inspector').hidden &&
+                                      /terrain/.test(document.getElementById('inspector').textContent)),
+          'a click on the paused screen shows the record in the panel');
+    const panel = await page.textContent('#inspector');
+    check(/x\s*160/.test(panel) && /y\s*150/.test(panel), `the panel names the pixel: ${panel}`);
+    await page.evaluate(() => window.vuelo.play());
+    check(await until(page, () => !window.vuelo.paused), 'played on');
+    check(await page.evaluate(() => window.vuelo.inspect(10, 10)) === null,
+          'playing, inspect gives nothing');
+    await page.evaluate(() => window.vuelo.pause());
+    await until(page, () => window.vuelo.paused);
+
     // ---- Share: keys typed live, a frame shown, and the link opened on another page.
     const live = await new_page(browser, {viewport: {width: 1280, height: 800},
                                           permissions: ['clipboard-read', 'clipboard-write']});
