@@ -17,6 +17,8 @@ std::vector<std::string> records;
 // The pixel a host asked for, by frame; its record, once made.
 std::map<long, inspected_pixel> asked;
 std::string answer;
+int answer_x = -1;
+std::vector<std::uint8_t> column_heights; // beside the sources, column_samples a column
 
 const char *writer_name(pixel_writer by) {
     static const char *const names[] = {"none", "terrain", "sky", "cube", "wave"};
@@ -80,8 +82,10 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
 void inspect_start() {
     for (const inspected_pixel &p : options().inspects)
         pending[p.frame].push_back(p);
-    if (!options().inspects.empty())
+    if (!options().inspects.empty()) {
         sources.assign(frame_size, pixel_source{});
+        column_heights.resize(std::size_t(320) * column_samples);
+    }
 }
 
 void inspect_screen_cleared() {
@@ -95,9 +99,15 @@ bool inspect_wanted(long frame) {
 void inspect_ask(long frame, int x, int y) {
     if (sources.empty())
         sources.assign(frame_size, pixel_source{});
+    column_heights.resize(std::size_t(320) * column_samples);
+    answer_x = x;
     asked.clear();
     asked[frame] = inspected_pixel{frame, x, y};
     answer.clear();
+}
+
+const std::uint8_t *inspect_answer_column() {
+    return answer_x < 0 ? nullptr : column_heights.data() + std::size_t(answer_x) * column_samples;
 }
 
 std::string inspect_answer() {
@@ -132,6 +142,10 @@ pixel_source *pc_pixel_sources() {
 
 long pc_frame_drawn() {
     return machine.frames_presented + 1;
+}
+
+std::uint8_t *pc_column_heights() {
+    return column_heights.empty() ? nullptr : column_heights.data();
 }
 
 bool pc_frame_inspected() {

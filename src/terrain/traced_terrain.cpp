@@ -79,4 +79,16 @@ void render_terrain_traced(int16 shading_mode, int16 flight_clock, int16 camera_
             }
         }
     }
+    // Each column's heights at every sample, marched or not, for its cross-section.
+    if (uint8 *heights = pc_column_heights())
+        for (int j = 0; j < columns; ++j) {
+            double t = 1.0;
+            for (int step = 0; step < column_samples; ++step) {
+                const int16 mx = trunc16(ext(eye_x) + ext(j - 160) * ext(t));
+                const int16 mz = trunc16(ext(eye_z) + ext(277) * ext(t));
+                heights[j * column_samples + step] =
+                    static_cast<uint8>(map_byte(r.height_map, mx, mz));
+                t = store(ext(t) + ext(0.005));
+            }
+        }
 }

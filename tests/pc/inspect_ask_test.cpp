@@ -35,6 +35,7 @@ bool asking;                      // the record of asks[next_ask] is on its way
 bytes first_seen;                 // the frame's video memory when first shown
 std::vector<std::string> answers; // in the order asked
 std::vector<bool> same_frame;     // shown again byte for byte as before
+std::vector<bytes> columns;       // the heights under each answer's column, sample by sample
 
 void frame_shown(long frame) {
     std::unique_lock<std::mutex> held(lock);
@@ -46,6 +47,7 @@ void frame_shown(long frame) {
     const bytes now(machine.video_memory, machine.video_memory + frame_size);
     if (asking) {
         answers.push_back(inspect_answer());
+        columns.emplace_back(inspect_answer_column(), inspect_answer_column() + column_samples);
         same_frame.push_back(now == first_seen);
         asking = false;
         if (++next_ask == asks.size()) {
@@ -76,6 +78,11 @@ const host &chosen_host_power_on() {
 }
 
 namespace {
+
+// The number after `"name":` in a record.
+int number(const std::string &record, const std::string &name) {
+    return std::stoi(record.substr(record.find("\"" + name + "\":") + name.size() + 3));
+}
 
 TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
     std::map<std::string, bytes> maps;
@@ -113,6 +120,10 @@ TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
     for (std::size_t i = 0; i < asks.size(); ++i) {
         EXPECT_EQ(answers[i], expected[i]) << "ask " << i;
         EXPECT_TRUE(same_frame[i]) << "ask " << i << ": frame " << asks[i].frame;
+        // The column's cross-section has the height the march hit at the pixel's sample.
+        if (expected[i].find("\"terrain\"") != std::string::npos)
+            EXPECT_EQ(columns[i].at(number(expected[i], "step")), number(expected[i], "height"))
+                << "ask " << i;
     }
 }
 
