@@ -345,7 +345,50 @@ Object.assign(window.vuelo, {
 const inspect_waiting = []; // the inspects asked for, in order, each answered in turn
 const inspector = document.getElementById('inspector');
 
-function show_record(record) {
+const cross_section = document.getElementById('cross-section');
+
+// The pixel's column from the side: t from 1 to 2 across, heights 0-255 up; the map under the
+// column's ray at each sample, the ray of every tenth row step from the eye (height 175 at t 0),
+// the clicked row's ray brighter, and its hit where the map first rose above it.
+function draw_cross_section(record, heights) {
+    cross_section.hidden = record.drawn_by !== 'terrain' && record.drawn_by !== 'sky';
+    if (cross_section.hidden)
+        return;
+    const c = cross_section.getContext('2d'), w = cross_section.width, h = cross_section.height;
+    const px = t => (t - 1) * w, py = height => h - (height / 255) * h;
+    c.clearRect(0, 0, w, h);
+    c.fillStyle = '#3d6b3a';
+    c.beginPath();
+    c.moveTo(0, h);
+    heights.forEach((g, step) => c.lineTo(px(1 + step * 0.005), py(g)));
+    c.lineTo(w, h);
+    c.fill();
+    const ray = (row, colour, width) => {
+        c.strokeStyle = colour;
+        c.lineWidth = width;
+        c.beginPath();
+        c.moveTo(px(1), py(175 + (row - 175)));
+        c.lineTo(px(2), py(175 + (row - 175) * 2));
+        c.stroke();
+    };
+    for (let row = 0; row <= 200; row += 10)
+        ray(row, 'rgba(200, 210, 255, 0.25)', 1);
+    ray(record.row_step, '#ffd75e', 2);
+    if (record.drawn_by === 'terrain') {
+        c.fillStyle = '#ff5e5e';
+        c.beginPath();
+        c.arc(px(record.t), py(record.ray_height), 4, 0, 2 * Math.PI);
+        c.fill();
+    }
+    c.fillStyle = '#9aa6bd';
+    c.font = '11px sans-serif';
+    c.fillText('t = 1', 3, 12);
+    c.fillText('t = 2', w - 30, 12);
+    c.fillText(`row step ${record.row_step}`, 3, h - 4);
+}
+
+function show_record(record, heights) {
+    draw_cross_section(record, heights);
     const list = inspector.querySelector('dl');
     list.replaceChildren();
     for (const [name, value] of Object.entries(record)) {
@@ -492,10 +535,10 @@ const vuelo_page = {
         drawn = false;
     },
     // The record asked for by the first inspect waiting, "" when none comes.
-    inspected(text) {
+    inspected(text, heights) {
         const record = text === '' ? null : JSON.parse(text);
         if (record)
-            show_record(record);
+            show_record(record, heights);
         const resolve = inspect_waiting.shift();
         if (resolve)
             resolve(record);

@@ -69,8 +69,10 @@ EM_JS(int, web_typed,
 EM_JS(void, web_time, (long frame, int scene, bool paused, bool fast),
       { vuelo_page.time(frame, scene, paused, fast); });
 
-// The record of the pixel asked for by an inspect, as JSON, or "" when none comes (not paused).
-EM_JS(void, web_inspected, (const char *record), { vuelo_page.inspected(UTF8ToString(record)); });
+// The record of the pixel asked for by an inspect, as JSON, or "" when none comes (not paused),
+// and the map heights under its column at each of `samples` samples (none with no record).
+EM_JS(void, web_inspected, (const char *record, const std::uint8_t *heights, int samples),
+      { vuelo_page.inspected(UTF8ToString(record), HEAPU8.slice(heights, heights + samples)); });
 
 // Each byte typed goes to the page as well, which shows the shading mode it selects.
 EM_JS(void, web_key_typed, (int byte), { vuelo_page.key_typed(byte); });
@@ -145,7 +147,7 @@ void control(int number, double frame) {
         const long pixel = static_cast<long>(frame);
         if (pixel < 0 || pixel >= long(frame_size) ||
             !time_controls_inspect(int(pixel % screen_width), int(pixel / screen_width)))
-            web_inspected("");
+            web_inspected("", nullptr, 0);
         break;
     }
     }
@@ -235,7 +237,7 @@ void frame_shown(long frame) {
     report_time();
     draw();
     if (const std::string record = inspect_answer(); !record.empty())
-        web_inspected(record.c_str());
+        web_inspected(record.c_str(), inspect_answer_column(), column_samples);
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

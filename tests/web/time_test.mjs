@@ -94,10 +94,13 @@ try {
     const box = await page.locator('#view').boundingBox();
     await page.mouse.click(box.x + (160.5 / 320) * box.width, box.y + (150.5 / 200) * box.height);
     check(await until(page, () => !document.getElementById('inspector').hidden &&
-                                      /terrain/.test(document.getElementById('inspector').textContent)),
-          'a click on the paused screen shows the record in the panel');
+                                      /x160y150/.test(document.getElementById('inspector').textContent)),
+          'a click on the paused screen shows the record of the pixel under it in the panel');
     const panel = await page.textContent('#inspector');
-    check(/x\s*160/.test(panel) && /y\s*150/.test(panel), `the panel names the pixel: ${panel}`);
+    check(/drawn byterrain/.test(panel), `the panel reads: ${panel}`);
+    check(await page.isVisible('#cross-section'), 'and draws the column from the side');
+    if (process.env.VUELO_INSPECTOR_SHOT)
+        await page.locator('#inspector').screenshot({path: process.env.VUELO_INSPECTOR_SHOT});
     await page.evaluate(() => window.vuelo.play());
     check(await until(page, () => !window.vuelo.paused), 'played on');
     check(await page.evaluate(() => window.vuelo.inspect(10, 10)) === null,
