@@ -1,5 +1,6 @@
 // Times the web page in headless Chromium beside the desktop program: frames a second of a live
-// run over 10 seconds (paced at 70), and a 2,000-frame headless run. Prints figures only.
+// run over 10 seconds (paced at 70), a 2,000-frame headless run, and the time controls ten
+// minutes (42,000 frames) into a run: one frame back and jumps. Prints figures only.
 // Usage: node measure.mjs PAGE_DIR VUELO VUELO_DATA
 import {launch, make_data_set, serve} from './page.mjs';
 
@@ -44,10 +45,33 @@ try {
         native.push(Number(process.hrtime.bigint() - start) / 1e9);
     }
     fs.rmSync(data, {recursive: true});
-    const median = list => [...list].sort((a, b) => a - b)[1];
+    const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
     console.log(`headless, 2,000 frames: page ${median(runs).toFixed(2)} s, desktop ` +
                 `${median(native).toFixed(2)} s (medians of 3), ratio ` +
                 `${(median(runs) / median(native)).toFixed(1)}`);
+
+    // Milliseconds from asking for a frame to its being shown, polled as often as the page lets.
+    const shown_after = (call, frame) => page.evaluate(([call, frame]) => new Promise(resolve => {
+        const start = performance.now();
+        window.vuelo[call[0]](call[1]);
+        const poll = () => window.vuelo.frame === frame && window.vuelo.paused
+                               ? resolve(performance.now() - start)
+                               : setTimeout(poll, 0);
+        poll();
+    }), [call, frame]);
+    for (const [what, keys] of [['flight', ''], ['Esc at 21,000', '&keys=esc@21000']]) {
+        await page.goto(server.url + '?pause-at=42000' + keys);
+        await page.waitForFunction(() => window.vuelo.frame === 42000 && window.vuelo.paused, null,
+                                   {timeout: 600000});
+        const back = [], jumps = [];
+        for (let frame = 41999; frame > 41990; --frame)
+            back.push(await shown_after(['step', -1], frame));
+        for (const frame of [21000, 41000, 1, 42000, 10000])
+            jumps.push(await shown_after(['seek', frame], frame));
+        console.log(`${what}, at frame 42,000: one frame back ${median(back).toFixed(1)} ms, ` +
+                    `a jump ${median(jumps).toFixed(1)} ms (medians of ${back.length} and ` +
+                    `${jumps.length})`);
+    }
 } finally {
     await browser.close();
     server.close();
