@@ -71,7 +71,7 @@ expect_frame() {
 }
 
 # Sets `status` to the exit status of the program, or "running" if it has not ended within
-# $patience seconds (the flight never ends by itself).
+# $patience seconds (the flight never ends by itself), once its window is gone.
 wait_exit() {
     local deadline=$((SECONDS + patience))
     status=running
@@ -84,6 +84,10 @@ wait_exit() {
         sleep 0.05
     done
     vuelo_pid=
+    # The X server may list the window a moment longer; the next search must not find it.
+    while [ $SECONDS -lt $deadline ] && xdotool getwindowname "$window" >/dev/null 2>&1; do
+        sleep 0.05
+    done
 }
 
 # Waits until $1 holds for up to $patience seconds; its status is the last try's.
