@@ -7,6 +7,7 @@
 // all the way, or the wave from frame 101 (its frames build on each other), or half of each.
 #include "pc/host.h"
 #include "pc/replay.h"
+#include "program_entry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,11 +15,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-int vuelo_main(int argc, char **argv); // the program's entry, compiled in under this name
 
 namespace {
 
@@ -54,15 +52,10 @@ double go_to(long frame) {
 // In a child: runs the program with Esc at frame `esc` and writes the time of each of
 // `iterations` rounds of `round` to `out`.
 [[noreturn]] void measure(long esc, long iterations, double (*round)(), int out) {
-    static std::string keys = "amp@" + std::to_string(esc / 3) + ",middot@" +
-                              std::to_string(2 * esc / 3) + ",esc@" + std::to_string(esc);
-    static std::string pause_at = std::to_string(far_frame);
-    static std::vector<std::string> args = {
-        "vuelo", "--data", VUELO_DEFAULT_DATA, "--keys", keys, "--pause-at", pause_at};
-    static std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    std::thread([] { vuelo_main(static_cast<int>(argv.size()), argv.data()); }).detach();
+    const std::string keys = "amp@" + std::to_string(esc / 3) + ",middot@" +
+                             std::to_string(2 * esc / 3) + ",esc@" + std::to_string(esc);
+    start_program({"vuelo", "--data", VUELO_DEFAULT_DATA, "--keys", keys, "--pause-at",
+                   std::to_string(far_frame)});
     {
         std::unique_lock<std::mutex> held(lock);
         changed.wait(held, [] { return shown == far_frame; });

@@ -6,6 +6,7 @@
 #include "pc/inspect.h"
 #include "pc/machine.h"
 #include "pc/replay.h"
+#include "program_entry.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-int vuelo_main(int argc, char **argv); // the program's entry, compiled in under this name
 
 namespace {
 
@@ -108,12 +107,7 @@ TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
             line += static_cast<char>(c);
     ASSERT_EQ(expected.size(), asks.size());
 
-    static std::vector<std::string> args = {"vuelo", "--data",     data, "--keys",
-                                            keys,    "--pause-at", "10"};
-    static std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    std::thread([] { vuelo_main(static_cast<int>(argv.size()), argv.data()); }).detach();
+    start_program({"vuelo", "--data", data, "--keys", keys, "--pause-at", "10"});
     std::unique_lock<std::mutex> held(lock);
     ASSERT_TRUE(
         changed.wait_for(held, std::chrono::seconds(60), [] { return next_ask == asks.size(); }));

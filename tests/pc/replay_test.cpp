@@ -4,6 +4,7 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/replay.h"
+#include "program_entry.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-int vuelo_main(int argc, char **argv); // the program's entry, compiled in under this name
 
 namespace {
 
@@ -70,12 +69,7 @@ TEST(going_back, reaches_every_frame_exactly_as_a_straight_run_shows_it) {
         run_vuelo(data, {"--keys", keys, "--frames", "3000", "--dump-frames", list, "--dump-raw"});
     ASSERT_EQ(straight.status, 0) << straight.err;
 
-    static std::vector<std::string> args = {"vuelo", "--data",     data,  "--keys",
-                                            keys,    "--pause-at", "1100"};
-    static std::vector<char *> argv;
-    for (auto &arg : args)
-        argv.push_back(arg.data());
-    std::thread([] { vuelo_main(static_cast<int>(argv.size()), argv.data()); }).detach();
+    start_program({"vuelo", "--data", data, "--keys", keys, "--pause-at", "1100"});
     std::unique_lock<std::mutex> held(lock);
     ASSERT_TRUE(changed.wait_for(held, std::chrono::seconds(60),
                                  [] { return next_visit == visits.size(); }));
