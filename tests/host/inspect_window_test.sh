@@ -13,18 +13,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits until the title matches the pattern $1; sets `title`.
-wait_title() {
-    for _ in $(seq 200); do
-        title=$(xdotool getwindowname "$window" 2>/dev/null)
-        [[ $title =~ $1 ]] && return 0
-        kill -0 "$vuelo_pid" 2>/dev/null || { fail "the program ended waiting for '$1'"; exit 1; }
-        sleep 0.05
-    done
-    fail "the title never matched '$1': $title"
-    return 1
-}
-
 # Frame, x and y of each click: the landscape and the sky of the flight in two modes, and the
 # wave, the pixels beside the picture among them, which older frames wrote or nobody did.
 clicks="200:160,150 200:10,5 201:100,120 250:300,190 700:40,60 700:56,30 700:0,0 700:150,90"
@@ -39,9 +27,7 @@ start_x_server
 "$vuelo" --data "$work/data" --scale 1 --no-aspect --keys "$keys" --pause-at 200 </dev/null \
     >/dev/null 2>"$work/err" &
 vuelo_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
-[ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
-xdotool windowfocus --sync "$window"
+find_window 10
 wait_title 'frame 200  \|  paused$'
 
 shown=200

@@ -32,9 +32,7 @@ start_x_server
 "$vuelo" --data "$work/data" --record "$work/window.mkv" --save-keys "$work/keys" \
     --dump-frames 1-100000 --dump-dir "$work/window" </dev/null >/dev/null 2>"$work/err" &
 vuelo_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/err")"
-xdotool windowfocus --sync "$window"
+find_window 10
 reach 20
 xdotool key ampersand
 reach 50

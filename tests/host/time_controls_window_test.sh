@@ -12,18 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Waits until the title matches the pattern $1; sets `title`.
-wait_title() {
-    for _ in $(seq 200); do
-        title=$(xdotool getwindowname "$window" 2>/dev/null)
-        [[ $title =~ $1 ]] && return 0
-        kill -0 "$vuelo_pid" 2>/dev/null || { fail "the program ended waiting for '$1'"; exit 1; }
-        sleep 0.05
-    done
-    fail "the title never matched '$1': $title"
-    return 1
-}
-
 # The window shows frame $1 paused, exactly the headless frame; $2 says how it got there.
 expect_paused() {
     wait_title "frame $1  \|  paused\$" || return
@@ -43,9 +31,7 @@ start_x_server
 "$vuelo" --data "$work/data" --scale 1 --no-aspect --keys "$keys" --pause-at 200 \
     --save-keys "$work/saved" </dev/null >/dev/null 2>"$work/err" &
 vuelo_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
-[ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
-xdotool windowfocus --sync "$window"
+find_window 10
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT, expected 320x200"
 
@@ -91,9 +77,7 @@ echo "saved keys: $saved"
 "$vuelo" --data "$work/data" --scale 1 --no-aspect --keys esc@20 --pause-at 250 </dev/null \
     >/dev/null 2>"$work/err" &
 vuelo_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^vuelo' | head -1)
-[ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
-xdotool windowfocus --sync "$window"
+find_window 10
 expect_paused 250 "--pause-at 250 in the wave"
 for step in Left:249 Prior:179 Right:180 Home:1 Next:71 Right:72 Left:71; do
     xdotool key "${step%:*}"

@@ -108,9 +108,7 @@ open_window() { # the data set is $data, else $work/data
     (cd "$work/start" && exec "$vuelo" --data "${data:-$work/data}" --fps 10 "$@" </dev/null \
         >"$work/out" 2>"$work/err") &
     vuelo_pid=$!
-    window=$(timeout $patience xdotool search --sync --name '^vuelo' | head -1)
-    [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
-    xdotool windowfocus --sync "$window"
+    find_window $patience
     wait_until showing || fail "the window shows nothing"
 }
 
@@ -281,7 +279,7 @@ for look in pixels sharp crt full; do
         (cd "$work/start" && exec "$vuelo" --data "$work/short" --fullscreen </dev/null \
             >"$work/out" 2>"$work/err") &
         vuelo_pid=$!
-        window=$(timeout $patience xdotool search --sync --name '^vuelo' | head -1)
+        find_window $patience
         wait_until showing || fail "full: the window shows nothing"
     else
         data=$work/short open_window --look $look

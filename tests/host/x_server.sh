@@ -1,5 +1,6 @@
-# A window test's scratch directory $work and its private X server (Xvfb). Sourced by the tests:
-# however a test ends, the program it started ($vuelo_pid), the server and $work go.
+# What the window tests share: a scratch directory $work, a private X server (Xvfb), finding the
+# program's window and reading its title. Sourced by the tests, which define fail(): however a
+# test ends, the program it started ($vuelo_pid), the server and $work go.
 work=$(mktemp -d)
 xvfb_pid= vuelo_pid=
 cleanup() {
@@ -28,4 +29,24 @@ start_x_server() {
     done
     echo "cannot start Xvfb"
     exit 1
+}
+
+# Finds the program's window within $1 seconds and gives it the focus; sets `window`. With no
+# window the test ends, failed, with what the program said.
+find_window() {
+    window=$(timeout "$1" xdotool search --sync --name '^vuelo' | head -1)
+    [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
+    xdotool windowfocus --sync "$window"
+}
+
+# Waits until the window's title matches the pattern $1; sets `title`.
+wait_title() {
+    for _ in $(seq 200); do
+        title=$(xdotool getwindowname "$window" 2>/dev/null)
+        [[ $title =~ $1 ]] && return 0
+        kill -0 "$vuelo_pid" 2>/dev/null || { fail "the program ended waiting for '$1'"; exit 1; }
+        sleep 0.05
+    done
+    fail "the title never matched '$1': $title"
+    return 1
 }
