@@ -15,6 +15,19 @@ const types = {
     '.wasm': 'application/wasm',
 };
 
+// The checks of a test script: each says ok or FAIL; finish() sums them up and ends the script,
+// failed if any failed.
+let failures = 0;
+export function check(ok, what) {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok)
+        ++failures;
+}
+export function finish() {
+    console.log(failures ? `${failures} checks failed` : 'all checks passed');
+    process.exit(failures ? 1 : 0);
+}
+
 // Serves `dir` on an unused port of 127.0.0.1.
 export async function serve(dir) {
     const server = http.createServer((request, response) => {

@@ -3,19 +3,14 @@
 // help and version texts, a phone's screen in both orientations, the looks, the recorder, and
 // flying again at the end.
 // Usage: node page_test.mjs PAGE_DIR VUELO VUELO_DATA
-import {arguments_of, bound_ms, launch, new_page, serve, temp_dir, until} from './page.mjs';
+import {arguments_of, bound_ms, check, finish, launch, new_page, serve, temp_dir,
+        until} from './page.mjs';
 
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-    if (!ok)
-        ++failures;
-}
 
 const ended = page => until(page, () => window.vuelo.done);
 const frames_pass = async (page, count) => {
@@ -320,5 +315,4 @@ try {
     await browser.close();
     server.close();
 }
-console.log(failures ? `${failures} checks failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+finish();

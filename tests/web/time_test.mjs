@@ -2,17 +2,11 @@
 // the keys and buttons of the controls, and a Share link, each showing the frame byte for byte
 // as the desktop's --dump-raw writes it for the same keys.
 // Usage: node time_test.mjs PAGE_DIR VUELO VUELO_DATA
-import {launch, make_data_set, new_page, run_native, serve, until} from './page.mjs';
+import {check, finish, launch, make_data_set, new_page, run_native, serve, until} from './page.mjs';
 
 import path from 'node:path';
 
 const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-    if (!ok)
-        ++failures;
-}
 
 // The frame shown, once the page shows `frame` paused: video memory and the DAC.
 async function shown_paused(page, frame) {
@@ -141,4 +135,4 @@ try {
     await browser.close();
     server.close();
 }
-process.exit(failures ? 1 : 0);
+finish();

@@ -2,19 +2,13 @@
 // text and errors as the desktop program's, byte for byte, and a person's keys and buttons do
 // what they do in the window.
 // Usage: node web_test.mjs PAGE_DIR VUELO VUELO_DATA
-import {canvas_colours, data_files, launch, make_data_set, new_page, rgb_of, run_native, run_page,
-        serve, until} from './page.mjs';
+import {canvas_colours, check, data_files, finish, launch, make_data_set, new_page, rgb_of,
+        run_native, run_page, serve, until} from './page.mjs';
 
 import fs from 'node:fs';
 import path from 'node:path';
 
 const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-    if (!ok)
-        ++failures;
-}
 
 function first_difference(a, b) {
     for (let i = 0; i < Math.min(a.length, b.length); ++i)
@@ -231,5 +225,4 @@ try {
     for (const dir of Object.values(data_sets))
         fs.rmSync(dir, {recursive: true});
 }
-console.log(failures ? `${failures} checks failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+finish();
