@@ -54,8 +54,8 @@ double go_to(long frame) {
 [[noreturn]] void measure(long esc, long iterations, double (*round)(), int out) {
     const std::string keys = "amp@" + std::to_string(esc / 3) + ",middot@" +
                              std::to_string(2 * esc / 3) + ",esc@" + std::to_string(esc);
-    start_program({"vuelo", "--data", VUELO_DEFAULT_DATA, "--keys", keys, "--pause-at",
-                   std::to_string(far_frame)});
+    start_program_in_process({"vuelo", "--data", VUELO_DEFAULT_DATA, "--keys", keys, "--pause-at",
+                              std::to_string(far_frame)});
     {
         std::unique_lock<std::mutex> held(lock);
         changed.wait(held, [] { return shown == far_frame; });

@@ -8,7 +8,7 @@
 #include "demo/main.cpp"
 #undef main
 
-void start_program(std::vector<std::string> args) {
+void start_program_in_process(std::vector<std::string> args) {
     std::thread([args]() mutable {
         std::vector<char *> argv;
         for (auto &arg : args)

@@ -5,6 +5,6 @@
 #include <string>
 #include <vector>
 
-// Runs the program on a thread of its own with `args` ("vuelo" and the options); it runs until
-// the process ends.
-void start_program(std::vector<std::string> args);
+// Runs the program in this process, on a thread of its own, with `args` ("vuelo" and the options);
+// it runs until the process ends.
+void start_program_in_process(std::vector<std::string> args);

@@ -107,7 +107,7 @@ TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
             line += static_cast<char>(c);
     ASSERT_EQ(expected.size(), asks.size());
 
-    start_program({"vuelo", "--data", data, "--keys", keys, "--pause-at", "10"});
+    start_program_in_process({"vuelo", "--data", data, "--keys", keys, "--pause-at", "10"});
     std::unique_lock<std::mutex> held(lock);
     ASSERT_TRUE(
         changed.wait_for(held, std::chrono::seconds(60), [] { return next_ask == asks.size(); }));

@@ -69,7 +69,7 @@ TEST(going_back, reaches_every_frame_exactly_as_a_straight_run_shows_it) {
         run_vuelo(data, {"--keys", keys, "--frames", "3000", "--dump-frames", list, "--dump-raw"});
     ASSERT_EQ(straight.status, 0) << straight.err;
 
-    start_program({"vuelo", "--data", data, "--keys", keys, "--pause-at", "1100"});
+    start_program_in_process({"vuelo", "--data", data, "--keys", keys, "--pause-at", "1100"});
     std::unique_lock<std::mutex> held(lock);
     ASSERT_TRUE(changed.wait_for(held, std::chrono::seconds(60),
                                  [] { return next_visit == visits.size(); }));
