@@ -41,7 +41,9 @@ if [ "$kind" = fuzz ]; then
   mkdir -p "$scratch/corpus"
   run replay none "$target" -runs=0 "$seeds"
   run time_up none "$target" -max_total_time=1 "$scratch/corpus" "$seeds"
-  run sigterm TERM "$target" -max_total_time=60 "$scratch/corpus" "$seeds"
+  # libFuzzer's own handler of SIGTERM allocates, so a signal landing in its leak check, which
+  # holds the allocator while it stops the threads, would hang it: this run checks no leaks.
+  run sigterm TERM "$target" -max_total_time=60 -detect_leaks=0 "$scratch/corpus" "$seeds"
   run sigkill KILL "$target" -max_total_time=60 "$scratch/corpus" "$seeds"
 else
   run replay none "$target" "$seeds"
