@@ -6,7 +6,7 @@
 // 42,000, "jump" from 42,000 back to 21,000 and from 1 forward to 42,000. Scenes: the flight
 // all the way, or the wave from frame 101 (its frames build on each other), or half of each.
 #include "pc/host.h"
-#include "pc/replay.h"
+#include "study/replay.h"
 #include "program_entry.h"
 
 #include <benchmark/benchmark.h>

@@ -21,12 +21,15 @@ set(vuelo_main_sources demo/main.cpp)
 set(vuelo_pc_sources
   pc/console_line.cpp
   pc/dos_keyboard.cpp
-  pc/inspect.cpp
   pc/interrupts.cpp
-  pc/key_log.cpp
   pc/pc.cpp
-  pc/replay.cpp
   pc/timedemo.cpp)
+
+# The run's study: going back by replay, the key log, the inspected pixels.
+set(vuelo_study_sources
+  study/inspect.cpp
+  study/key_log.cpp
+  study/replay.cpp)
 
 # The command line: options, key scripts, frame lists and where the data set is.
 set(vuelo_command_line_sources
@@ -73,7 +76,7 @@ set(vuelo_window_module_sources
   host/terminal_key.cpp
   capture/screenshot.cpp
   pc/dos_keyboard.cpp)
-set(vuelo_window_none_sources host/host_no_window.cpp)
+set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
 set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)

@@ -8,10 +8,11 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
-    [host]="capture pc command_line modules text"
-    [capture]="pc command_line modules"
+    [host]="capture study pc command_line modules text"
+    [capture]="study pc command_line modules"
     [modules]=""
-    [pc]="command_line"
+    [pc]="command_line study"
+    [study]="pc command_line"
     [command_line]=""
     [demo]="terrain wave cube display resources pc numeric"
     [terrain]="cube display resources pc numeric" # the flight draws the cube

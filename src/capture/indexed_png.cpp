@@ -1,6 +1,6 @@
 #include "capture/indexed_png.h"
 
-#include "capture/dac_rgb.h"
+#include "pc/dac_rgb.h"
 #include "mode13h.h"
 
 #include <png.h>

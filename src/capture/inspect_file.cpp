@@ -2,7 +2,7 @@
 
 #include "capture/output_file.h"
 #include "command_line/options.h"
-#include "pc/inspect.h"
+#include "study/inspect.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "capture/video_recorder.h"
 
-#include "capture/dac_rgb.h"
+#include "pc/dac_rgb.h"
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"

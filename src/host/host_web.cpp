@@ -4,14 +4,14 @@
 // script, web/page.js, holds the other half as `vuelo_page`.
 #include "host/hosts.h"
 
-#include "capture/dac_rgb.h"
+#include "pc/dac_rgb.h"
 #include "command_line/options.h"
 #include "host/time_controls.h"
 #include "mode13h.h"
 
 #include "pc/dos_keyboard.h"
-#include "pc/inspect.h"
-#include "pc/key_log.h"
+#include "study/inspect.h"
+#include "study/key_log.h"
 #include "pc/machine.h"
 
 #include <emscripten.h>

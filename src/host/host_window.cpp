@@ -1,6 +1,6 @@
 #include "host/window_module.h"
 
-#include "capture/dac_rgb.h"
+#include "pc/dac_rgb.h"
 #include "capture/screenshot.h"
 #include "command_line/options.h"
 #include "command_line/window_size.h"
@@ -9,9 +9,9 @@
 #include "host/time_controls.h"
 #include "host/window_picture.h"
 #include "pc/dos_keyboard.h"
-#include "pc/inspect.h"
+#include "study/inspect.h"
 #include "pc/interrupts.h"
-#include "pc/key_log.h"
+#include "study/key_log.h"
 #include "pc/machine.h"
 #include "pc/scene.h"
 

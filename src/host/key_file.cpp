@@ -2,7 +2,7 @@
 
 #include "capture/output_file.h"
 #include "command_line/options.h"
-#include "pc/key_log.h"
+#include "study/key_log.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "command_line/options.h"
 #include "host/hosts.h"
 #include "pc/interrupts.h"
-#include "pc/replay.h"
+#include "study/replay.h"
 
 #include <chrono>
 #include <cstdio>

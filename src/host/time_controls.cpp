@@ -2,8 +2,8 @@
 
 #include "command_line/options.h"
 #include "mode13h.h"
-#include "pc/inspect.h"
-#include "pc/replay.h"
+#include "study/inspect.h"
+#include "study/replay.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "pc/console_line.h"
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
-#include "pc/inspect.h"
+#include "study/inspect.h"
 #include "pc/interrupts.h"
-#include "pc/key_log.h"
+#include "study/key_log.h"
 #include "pc/machine.h"
-#include "pc/replay.h"
+#include "study/replay.h"
 #include "pc/timedemo.h"
 
 #include <cstdio>

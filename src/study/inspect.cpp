@@ -1,4 +1,4 @@
-#include "pc/inspect.h"
+#include "study/inspect.h"
 
 #include "command_line/options.h"
 #include "pc/machine.h"

@@ -1,6 +1,6 @@
-#include "pc/replay.h"
+#include "study/replay.h"
 
-#include "pc/key_log.h"
+#include "study/key_log.h"
 #include "pc/machine.h"
 
 namespace {

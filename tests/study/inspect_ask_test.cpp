@@ -3,9 +3,9 @@
 // record equals the one --inspect makes for that frame and pixel in a straight run.
 #include "command_line/scripts.h"
 #include "pc/host.h"
-#include "pc/inspect.h"
+#include "study/inspect.h"
 #include "pc/machine.h"
-#include "pc/replay.h"
+#include "study/replay.h"
 #include "program_entry.h"
 #include "support.h"
 

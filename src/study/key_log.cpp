@@ -1,4 +1,4 @@
-#include "pc/key_log.h"
+#include "study/key_log.h"
 
 #include "pc/machine.h"
 

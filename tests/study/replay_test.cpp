@@ -3,7 +3,7 @@
 // or forward into frames not reached before, is byte for byte that frame of a straight run.
 #include "pc/host.h"
 #include "pc/machine.h"
-#include "pc/replay.h"
+#include "study/replay.h"
 #include "program_entry.h"
 #include "support.h"
 
