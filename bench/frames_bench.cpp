@@ -5,6 +5,7 @@
 // medians when run with --benchmark_repetitions.
 #include "cube/cube.h"
 #include "display/display.h"
+#include "host/power_on.h"
 #include "pc/pc.h"
 #include "reference/plain_terrain.h"
 #include "resources/resources.h"

@@ -5,6 +5,7 @@
 # renderer is a list of its own, since the plain build of the benchmarks puts the plain one there.
 set(vuelo_demo_sources
   cube/cube.cpp
+  demo/demo.cpp
   display/display.cpp
   display/draw_line.cpp
   numeric/extended.cpp
@@ -15,7 +16,8 @@ set(vuelo_demo_sources
   terrain/traced_terrain.cpp
   wave/wave.cpp)
 set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
-set(vuelo_main_sources demo/main.cpp)
+# The program's entry: the demo on the PC that the host side switches on.
+set(vuelo_program_sources program/main.cpp)
 
 # The PC stand-in the demo talks to.
 set(vuelo_pc_sources
@@ -23,13 +25,15 @@ set(vuelo_pc_sources
   pc/dos_keyboard.cpp
   pc/interrupts.cpp
   pc/pc.cpp
+  pc/pixel_sources.cpp
   pc/timedemo.cpp)
 
 # The run's study: going back by replay, the key log, the inspected pixels.
 set(vuelo_study_sources
   study/inspect.cpp
   study/key_log.cpp
-  study/replay.cpp)
+  study/replay.cpp
+  study/study.cpp)
 
 # The command line: options, key scripts, frame lists and where the data set is.
 set(vuelo_command_line_sources

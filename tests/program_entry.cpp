@@ -5,7 +5,7 @@
 #include <thread>
 
 #define main vuelo_main
-#include "demo/main.cpp"
+#include "program/main.cpp"
 #undef main
 
 void start_program_in_process(std::vector<std::string> args) {

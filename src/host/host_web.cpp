@@ -4,15 +4,15 @@
 // script, web/page.js, holds the other half as `vuelo_page`.
 #include "host/hosts.h"
 
-#include "pc/dac_rgb.h"
 #include "command_line/options.h"
 #include "host/time_controls.h"
 #include "mode13h.h"
+#include "pc/dac_rgb.h"
 
 #include "pc/dos_keyboard.h"
+#include "pc/machine.h"
 #include "study/inspect.h"
 #include "study/key_log.h"
-#include "pc/machine.h"
 
 #include <emscripten.h>
 
@@ -260,17 +260,15 @@ void frame_shown(long frame) {
     next_due = refresh_time;
 }
 
-std::uint8_t wait_key() {
+bool wait_key() {
     if (options().headless)
-        return unanswered_key;
+        return false;
     draw();
     web_waiting_for_key(true);
     while (machine.keyboard.empty())
         next_refresh();
     web_waiting_for_key(false);
-    const std::uint8_t key = machine.keyboard.front();
-    machine.keyboard.pop_front();
-    return key;
+    return true;
 }
 
 void delay(unsigned milliseconds) {

@@ -1,6 +1,5 @@
 #include "host/window_module.h"
 
-#include "pc/dac_rgb.h"
 #include "capture/screenshot.h"
 #include "command_line/options.h"
 #include "command_line/window_size.h"
@@ -8,12 +7,13 @@
 #include "host/terminal_key.h"
 #include "host/time_controls.h"
 #include "host/window_picture.h"
+#include "pc/dac_rgb.h"
 #include "pc/dos_keyboard.h"
-#include "study/inspect.h"
 #include "pc/interrupts.h"
-#include "study/key_log.h"
 #include "pc/machine.h"
 #include "pc/scene.h"
+#include "study/inspect.h"
+#include "study/key_log.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -344,9 +344,11 @@ void frame_shown(long frame) {
     show_time(true);
 }
 
-std::uint8_t wait_key() {
-    if (!window)
-        return read_terminal_key();
+bool wait_key() {
+    if (!window) {
+        type(read_terminal_key());
+        return true;
+    }
     if (!console_text.empty())
         SDL_SetWindowTitle(window,
                            ("vuelo: " + one_line(console_text) + "  (press a key)").c_str());
@@ -355,9 +357,7 @@ std::uint8_t wait_key() {
         take_events(signal_check_ms);
     console_text.clear();
     SDL_SetWindowTitle(window, usual_title());
-    const std::uint8_t key = machine.keyboard.front();
-    machine.keyboard.pop_front();
-    return key;
+    return true;
 }
 
 void delay(unsigned milliseconds) {

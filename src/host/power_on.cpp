@@ -1,6 +1,6 @@
 // Power-on: the options are read, the host chosen and the captures started; the PC is then
 // connected to the chosen host's table, with each frame passing the captures on its way.
-#include "pc/pc.h"
+#include "host/power_on.h"
 
 #include "capture/capture.h"
 #include "capture/output_file.h"
@@ -8,6 +8,7 @@
 #include "host/hosts.h"
 #include "pc/interrupts.h"
 #include "study/replay.h"
+#include "study/study.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,5 +60,5 @@ void pc_power_on(int argc, char **argv) {
     captures_start();
     captured = *chosen;
     captured.frame_shown = frame_shown;
-    pc_connect(captured);
+    pc_connect(captured, study_start());
 }

@@ -3,7 +3,7 @@
 // host side connects the PC to one table at power-on.
 #pragma once
 
-#include <cstdint>
+#include "pc/study.h"
 
 struct host {
     // The program set mode 13h.
@@ -12,8 +12,9 @@ struct host {
     void (*console)(const char *text);
     // A frame reached video memory: show it, keep the pace, take what was typed meanwhile.
     void (*frame_shown)(long frame);
-    // The next byte typed, waiting for it; called only when the keyboard buffer is empty.
-    std::uint8_t (*wait_key)();
+    // Waits until a key is in the keyboard buffer, called only when it is empty; false at once
+    // when nobody will type one (the PC then answers the wait itself).
+    bool (*wait_key)();
     void (*delay)(unsigned milliseconds);
     // Frames are shown as they come; otherwise time is virtual and follows --fps.
     bool real_time;
@@ -23,6 +24,6 @@ struct host {
 // nothing typed is answered with Enter, and time is virtual, so delays cost nothing.
 extern const host unshown;
 
-// Shows the PC on `shown` from now on, once this run's options are parsed: starts the timedemo
-// if asked for, and types the script's keys due before the first frame.
-void pc_connect(const host &shown);
+// Shows the PC on `shown` and tells `studied` what it does from now on, once this run's options are
+// parsed: starts the timedemo if asked for, and types the keys due before the first frame.
+void pc_connect(const host &shown, const study &studied);

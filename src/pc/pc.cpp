@@ -4,11 +4,9 @@
 #include "pc/console_line.h"
 #include "pc/dos_keyboard.h"
 #include "pc/host.h"
-#include "study/inspect.h"
 #include "pc/interrupts.h"
-#include "study/key_log.h"
 #include "pc/machine.h"
-#include "study/replay.h"
+#include "pc/pixel_sources.h"
 #include "pc/timedemo.h"
 
 #include <cstdio>
@@ -26,18 +24,35 @@ void no_console(const char *) {}
 void no_frame(long) {}
 void no_delay(unsigned) {}
 
-std::uint8_t nobody_answers() {
-    return unanswered_key;
+bool nobody_answers() {
+    return false;
 }
+bool always(long) {
+    return true;
+}
+bool never(long) {
+    return false;
+}
+void no_key(std::uint8_t) {}
 
+// Thrown from the end of a frame through the program, when the host went back in the run.
+struct switched_off {};
+
+const study unstudied = {always, never, never, no_frame, no_frame, never, no_key, nothing};
 const host *shown_by = &unshown;
+const study *studied = &unstudied;
 std::set<std::uint8_t *> blocks; // allocated and not yet released
 
 // Frame `frame` is seen by someone: the host shows it, or it is saved, recorded or inspected.
 bool seen(long frame) {
-    return !replay_hidden(frame) || inspect_wanted(frame) ||
-           (replay_first_time(frame) &&
+    return !studied->hidden(frame) || studied->inspected(frame) ||
+           (studied->first_time(frame) &&
             (!options().record.empty() || frame_listed(options().dumps, frame)));
+}
+
+// Text comes again when the run goes back; it is printed only the first time.
+bool printed_before() {
+    return !studied->first_time(machine.frames_presented + 1);
 }
 
 // The PC switched off and on again, the program not yet started: as at power-on.
@@ -50,27 +65,32 @@ void reset_machine() {
     machine.keyboard.clear();
     machine.frames_presented = 0;
     machine.scenes_begun = 0;
-    key_log_type_due(0);
 }
 
 } // namespace
 
 const host unshown = {nothing, no_console, no_frame, nobody_answers, no_delay, false};
 
-void pc_connect(const host &shown) {
+void pc_connect(const host &shown, const study &study) {
     shown_by = &shown;
+    studied = &study;
     if (options().timedemo)
         timedemo_start();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    key_log_start(options().keys);
-    inspect_start();
-    key_log_type_due(0);
-    if (options().pause_at > 0)
-        replay_seek(options().pause_at);
+    studied->keys_due(0);
 }
 
 void pc_run(void (*program)()) {
-    replay_run(program, reset_machine);
+    for (;;) {
+        try {
+            program();
+            return;
+        } catch (const switched_off &) {
+            studied->restarted();
+            reset_machine();
+            studied->keys_due(0);
+        }
+    }
 }
 
 bool pc_frame_unseen() {
@@ -95,13 +115,12 @@ void pc_release(std::uint8_t *block) {
 }
 
 void pc_clear_text_screen() {
-    if (machine.frames_presented >= replay_furthest() && isatty(STDOUT_FILENO))
+    if (!printed_before() && isatty(STDOUT_FILENO))
         std::fputs("\033[H\033[2J", stdout);
 }
 
 void pc_write_console(const char *text) {
-    // Going back, the run comes past text it has printed before.
-    if (machine.frames_presented < replay_furthest())
+    if (printed_before())
         return;
     std::fputs(text, stdout);
     console_line_written(text);
@@ -118,13 +137,9 @@ bool pc_key_waiting() {
 std::uint8_t pc_read_key() {
     // A signal that cut a file's opening short ends the run here, before its report is answered.
     end_if_interrupted();
-    if (machine.keyboard.empty()) {
-        // A key typed at the host while it waited is logged already; an answer nobody typed is not.
-        const std::size_t logged = key_log_size();
-        const std::uint8_t key = shown_by->wait_key();
-        if (key_log_size() == logged)
-            key_log_answer(key);
-        return key;
+    if (machine.keyboard.empty() && !shown_by->wait_key()) {
+        studied->key_answered(unanswered_key);
+        return unanswered_key;
     }
     const std::uint8_t key = machine.keyboard.front();
     machine.keyboard.pop_front();
@@ -132,7 +147,7 @@ std::uint8_t pc_read_key() {
 }
 
 void pc_delay(unsigned milliseconds) {
-    if (!replay_hidden(machine.frames_presented + 1))
+    if (!studied->hidden(machine.frames_presented + 1))
         shown_by->delay(milliseconds);
 }
 
@@ -140,11 +155,11 @@ void pc_set_video_mode(std::uint16_t mode) {
     if ((mode & 0xFF) != 0x13)
         return;
     std::memset(machine.video_memory, 0, sizeof machine.video_memory);
-    inspect_screen_cleared();
+    pc_clear_pixel_sources();
     ++machine.scenes_begun;
     timedemo_scene_begins();
     // Going back, the host has set up for the mode before; passing through, it shows nothing.
-    if (replay_first_time(machine.frames_presented + 1))
+    if (studied->first_time(machine.frames_presented + 1))
         shown_by->mode_set();
 }
 
@@ -155,18 +170,23 @@ void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t gree
     machine.dac[index][2] = blue & 63;
 }
 
+bool pc_frame_inspected() {
+    return pc_pixel_sources() && studied->inspected(machine.frames_presented + 1);
+}
+
 std::uint8_t *pc_video_memory() {
     return machine.video_memory;
 }
 
 void pc_frame_presented() {
     const long frame = ++machine.frames_presented;
-    inspect_frame_shown(frame);
+    studied->frame_presented(frame);
     shown_by->frame_shown(frame);
     timedemo_frame();
     end_if_interrupted();
-    key_log_type_due(frame);
+    studied->keys_due(frame);
     if (frame == options().frames || (options().headless && frame == options().pause_at))
         std::exit(0);
-    replay_frame_done(frame);
+    if (studied->frame_done(frame))
+        throw switched_off{};
 }

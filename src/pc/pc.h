@@ -1,16 +1,12 @@
 // The PC the demo runs on: what it asks of DOS (console, keyboard, delay), of the video BIOS
 // (mode set, one DAC register) and of mode 13h video memory. Files, memory and exit come from the
-// C library. Which host shows this PC to a person is chosen on the command line; the demo never
-// knows.
+// C library. Which host shows this PC to a person is chosen on the command line, and the host side
+// switches it on (host/power_on.h); the demo never knows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// Reads the host's command line and switches the PC on, shown on the host it chooses; ends the
-// program with status 2 on a bad option. The demo itself takes no arguments. (The host side
-// defines it, src/host/power_on.cpp, so the PC itself knows no host.)
-void pc_power_on(int argc, char **argv);
 // Runs the program; again from the start, on a PC switched off and on, each time the host goes
 // back in the run (a run is a function of its data and keys, so that reaches any earlier frame).
 void pc_run(void (*program)());

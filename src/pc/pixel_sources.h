@@ -31,3 +31,8 @@ std::uint8_t *pc_column_heights();
 long pc_frame_drawn();
 // The next frame to be presented has inspected pixels, so its drawing keeps everything.
 bool pc_frame_inspected();
+// From now on every writer keeps the sources of what it writes (the inspector asks for it); a
+// mode set clears them to `none`.
+void pc_keep_pixel_sources();
+// Inside the PC: a mode set cleared the screen, so every pixel is written by nobody again.
+void pc_clear_pixel_sources();

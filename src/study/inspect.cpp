@@ -10,7 +10,6 @@
 
 namespace {
 
-std::vector<pixel_source> sources;
 // The --inspect items whose record is still to be made, by frame, in the order given.
 std::map<long, std::vector<inspected_pixel>> pending;
 std::vector<std::string> records;
@@ -18,7 +17,6 @@ std::vector<std::string> records;
 std::map<long, inspected_pixel> asked;
 std::string answer;
 int answer_x = -1;
-std::vector<std::uint8_t> column_heights; // beside the sources, column_samples a column
 
 const char *writer_name(pixel_writer by) {
     static const char *const names[] = {"none", "terrain", "sky", "cube", "wave"};
@@ -82,14 +80,8 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
 void inspect_start() {
     for (const inspected_pixel &p : options().inspects)
         pending[p.frame].push_back(p);
-    if (!options().inspects.empty()) {
-        sources.assign(frame_size, pixel_source{});
-        column_heights.resize(std::size_t(320) * column_samples);
-    }
-}
-
-void inspect_screen_cleared() {
-    std::fill(sources.begin(), sources.end(), pixel_source{});
+    if (!options().inspects.empty())
+        pc_keep_pixel_sources();
 }
 
 bool inspect_wanted(long frame) {
@@ -97,9 +89,7 @@ bool inspect_wanted(long frame) {
 }
 
 void inspect_ask(long frame, int x, int y) {
-    if (sources.empty())
-        sources.assign(frame_size, pixel_source{});
-    column_heights.resize(std::size_t(320) * column_samples);
+    pc_keep_pixel_sources();
     answer_x = x;
     asked.clear();
     asked[frame] = inspected_pixel{frame, x, y};
@@ -107,7 +97,7 @@ void inspect_ask(long frame, int x, int y) {
 }
 
 const std::uint8_t *inspect_answer_column() {
-    return answer_x < 0 ? nullptr : column_heights.data() + std::size_t(answer_x) * column_samples;
+    return answer_x < 0 ? nullptr : pc_column_heights() + std::size_t(answer_x) * column_samples;
 }
 
 std::string inspect_answer() {
@@ -120,7 +110,7 @@ void inspect_frame_shown(long frame) {
     if (const auto ask = asked.find(frame); ask != asked.end()) {
         const inspected_pixel &p = ask->second;
         answer = inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                sources[p.y * 320 + p.x]);
+                                pc_pixel_sources()[p.y * 320 + p.x]);
         asked.erase(ask);
     }
     const auto due = pending.find(frame);
@@ -128,26 +118,10 @@ void inspect_frame_shown(long frame) {
         return;
     for (const inspected_pixel &p : due->second)
         records.push_back(inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                         sources[p.y * 320 + p.x]));
+                                         pc_pixel_sources()[p.y * 320 + p.x]));
     pending.erase(due);
 }
 
 const std::vector<std::string> &inspect_records() {
     return records;
-}
-
-pixel_source *pc_pixel_sources() {
-    return sources.empty() ? nullptr : sources.data();
-}
-
-long pc_frame_drawn() {
-    return machine.frames_presented + 1;
-}
-
-std::uint8_t *pc_column_heights() {
-    return column_heights.empty() ? nullptr : column_heights.data();
-}
-
-bool pc_frame_inspected() {
-    return !sources.empty() && inspect_wanted(machine.frames_presented + 1);
 }

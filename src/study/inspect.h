@@ -10,8 +10,6 @@
 
 // At power-on: the pixels to inspect (keeping sources only when there are some).
 void inspect_start();
-// A mode set cleared the screen: every pixel is written by nobody again.
-void inspect_screen_cleared();
 // Frame `frame` is in video memory: the records of its inspected pixels not made before.
 void inspect_frame_shown(long frame);
 // The frame has an inspected pixel whose record is still to be made.

@@ -1,12 +1,8 @@
 #include "study/replay.h"
 
-#include "study/key_log.h"
 #include "pc/machine.h"
 
 namespace {
-
-// Thrown through the program from the end of a frame, and caught where it was started.
-struct going_back {};
 
 long first_shown = 1; // frames before it are run through unseen
 long furthest;        // the last frame reached so far
@@ -31,23 +27,10 @@ long replay_furthest() {
     return furthest;
 }
 
-void replay_frame_done(long frame) {
+bool replay_frame_done(long frame) {
     if (frame > furthest)
         furthest = frame;
-    if (start_again) {
-        start_again = false;
-        throw going_back{};
-    }
-}
-
-void replay_run(void (*program)(), void (*reset)()) {
-    for (;;) {
-        try {
-            program();
-            return;
-        } catch (const going_back &) {
-            key_log_rewind();
-            reset();
-        }
-    }
+    const bool going_back = start_again;
+    start_again = false;
+    return going_back;
 }

@@ -14,9 +14,6 @@ bool replay_first_time(long frame);
 // The last frame the run has reached so far.
 long replay_furthest();
 
-// Inside the PC: frame `frame` has been shown (or run through); starts the program again if the
-// host went back.
-void replay_frame_done(long frame);
-// Runs `program`, again from power-on each time a host goes back; `reset` switches the PC off and
-// on again first, its key log rewound.
-void replay_run(void (*program)(), void (*reset)());
+// Inside the PC: frame `frame` has been shown (or run through); true when the host went back, so
+// the program starts again from power-on.
+bool replay_frame_done(long frame);

@@ -1,10 +1,10 @@
+#include "demo/demo.h"
+
 #include "display/display.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
 #include "terrain/terrain.h"
 #include "wave/wave.h"
-
-namespace {
 
 void demo() {
     auto &r = demo_resources;
@@ -25,12 +25,4 @@ void demo() {
     release(r.palette);
     pc_delay(500);
     run_wave();
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
-    pc_power_on(argc, argv);
-    pc_run(demo);
-    return 0;
 }
