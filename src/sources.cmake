@@ -22,7 +22,6 @@ set(vuelo_program_sources program/main.cpp)
 # The PC stand-in the demo talks to.
 set(vuelo_pc_sources
   pc/console_line.cpp
-  pc/dos_keyboard.cpp
   pc/interrupts.cpp
   pc/pc.cpp
   pc/pixel_sources.cpp
@@ -49,7 +48,14 @@ set(vuelo_host_desktop_sources
   host/host_headless.cpp
   host/key_file.cpp
   host/progress.cpp)
-set(vuelo_host_web_sources host/host_web.cpp host/time_controls.cpp)
+set(vuelo_host_web_sources host/host_web.cpp)
+
+# What the window and the page share and no other run needs, each a library of its own: the DOS
+# keyboard table their keys go through, the time controls, and the bitmap font (which vuelo-data
+# letters its picture with too).
+set(vuelo_keyboard_sources pc/dos_keyboard.cpp)
+set(vuelo_time_controls_sources host/time_controls.cpp)
+set(vuelo_text_sources text/bitmap_font.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
 set(vuelo_capture_desktop_sources
@@ -69,17 +75,14 @@ set(vuelo_output_file_sources capture/output_file.cpp)
 # the loader that opens it, the module itself, and the null file a build without it has instead.
 set(vuelo_modules_sources modules/module.cpp)
 set(vuelo_window_loader_sources host/window_loader.cpp)
-# The window module calls back into the program for the machine and the captures; the keyboard
-# table and the screenshots only the window uses, so the program has no copy to give it.
+# The window module calls back into the program for the machine, the study and the captures; the
+# screenshots only the window takes, so the program has no copy to give it.
 set(vuelo_window_module_sources
+  capture/screenshot.cpp
   host/host_window.cpp
-  host/time_controls.cpp
-  host/window_picture.cpp
-  text/bitmap_font.cpp
   host/pacing.cpp
   host/terminal_key.cpp
-  capture/screenshot.cpp
-  pc/dos_keyboard.cpp)
+  host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
 set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Includes point one way: host -> capture -> pc -> command_line, and the demo -> its scenes ->
-# display -> resources -> pc; host and capture open their optional parts through modules, and the
-# host draws text. Fails naming each #include in src/ that points against that: a
-# folder may include itself, the folders its row lists, and the headers at the top of src/.
+# Includes point one way: the program -> the demo and the host side; host -> capture -> study ->
+# pc -> command_line, and the demo -> its scenes -> display -> resources -> pc; host and capture
+# open their optional parts through modules, and the host draws text. Fails naming each #include
+# in src/ that points against that (a folder may include itself, the folders its row lists, and
+# the headers at the top of src/), and each that names another folder's header of its own.
 # Usage: include_direction.sh [SRC]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
@@ -23,6 +24,25 @@ declare -A may_include=(
     [resources]="pc numeric"
     [numeric]=""
     [text]="" # the lettering of the picture and of the window's messages
+)
+
+# The headers of each folder that other folders may include; its other headers are its own.
+declare -A public_headers=(
+    [host]="power_on.h"
+    [capture]="capture.h inspect_file.h output_file.h screenshot.h"
+    [study]="inspect.h key_log.h replay.h study.h"
+    [modules]="module.h"
+    [pc]="dac_rgb.h dos_keyboard.h host.h interrupts.h machine.h pc.h pixel_sources.h scene.h study.h"
+    [command_line]="data_dir.h options.h scripts.h window_size.h"
+    [program]=""
+    [demo]="demo.h"
+    [terrain]="terrain.h"
+    [wave]="wave.h"
+    [cube]="cube.h"
+    [display]="display.h"
+    [resources]="resources.h"
+    [numeric]="sin_cos.h"
+    [text]="bitmap_font.h"
 )
 
 faults=0
@@ -56,8 +76,11 @@ for folder in "${!may_include[@]}"; do
                 fault "src/$folder/$(basename "$file"): $line names no header of src/"
                 continue
             fi
-            [[ $allowed == *" $target "* ]] ||
+            if [[ $allowed != *" $target "* ]]; then
                 fault "src/$folder/$(basename "$file"): $line points against the include direction"
+            elif [[ $target != "$folder" && " ${public_headers[$target]} " != *" ${header#*/} "* ]]; then
+                fault "src/$folder/$(basename "$file"): $line is a header of $target's own"
+            fi
         done < <(grep -E '^#include "' "$file" || true)
     done
 done

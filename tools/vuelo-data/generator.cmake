@@ -1,8 +1,7 @@
 # The sources of vuelo-data that make a data set from a seed and write it, with no image library:
 # shared by the native build and the web page, which makes its data sets in the browser.
-# The font lives with the window's, which draws messages in it.
+# The picture's lettering is the bitmap font the window's messages use (vuelo_text_sources).
 set(vuelo_data_generator_sources
-  ../../src/text/bitmap_font.cpp
   colour_maps.cpp
   data_set.cpp
   landscape.cpp
