@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "pc/pc.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -21,10 +22,15 @@ const int edges[12][2] = {
     {1, 0}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {2, 6}, {3, 7}, {1, 5}, {4, 0},
 };
 
-// The vertices after each frame of the scene, by its number: a function of that number alone,
-// kept where the run may go back, so a frame nobody sees then only looks them up.
-std::vector<std::array<double, 24>> vertices_after;
-std::size_t frames_turned; // frames since start_cube
+// Where the run may go back, the vertices after every `spacing`-th frame of the scene are kept (a
+// function of the frame's number alone: the cube takes no input), so a frame nobody sees turns
+// nothing and the next one seen turns from the nearest kept pose. The spacing doubles whenever
+// more would be kept than `kept_most`, so memory stays bounded however long the run.
+constexpr std::size_t kept_most = 4096;
+std::vector<std::array<double, 24>> kept; // kept[n]: after frame (n + 1) * spacing - 1
+std::size_t spacing = 1;
+std::size_t frames_turned;  // frames since start_cube
+std::size_t frames_applied; // of those, the ones whose turn cube_vertices holds
 
 } // namespace
 
@@ -32,6 +38,7 @@ void start_cube() {
     std::memcpy(cube_vertices, cube_model, sizeof cube_vertices);
     cube_clock = 0;
     frames_turned = 0;
+    frames_applied = 0;
 }
 
 void cube_angles(int16 clock, double &a, double &b, double &c) {
@@ -46,28 +53,19 @@ void project_vertex(const double vertex[3], int16 &x, int16 &y) {
     y = trunc16(ext(vertex[1]) / ext(2.0) + ext(50.0));
 }
 
-// The vertices turn from where they were, so the rotations accumulate (rounding included) and
-// the cube keeps one rotation until a quotient of the clock changes.
-void draw_cube() {
-    cube_clock = wrap16(cube_clock + 1);
-    const std::size_t frame = frames_turned++;
-    const bool unseen = pc_frame_unseen();
-    if (unseen && frame < vertices_after.size()) {
-        std::memcpy(cube_vertices, vertices_after[frame].data(), sizeof cube_vertices);
-        return;
-    }
+namespace {
+
+// Turns the vertices by the angles of the cube's clock `clock`, from where they were.
+void turn_vertices(int16 clock) {
     double a, b, c;
-    cube_angles(cube_clock, a, b, c);
+    cube_angles(clock, a, b, c);
 
     // sin and cos are pure functions, so taking them once a frame gives the very values the
     // original computed afresh for every vertex, at a sixteenth of the cost.
     const double sin_a = exact_sin(a), cos_a = exact_cos(a);
     const double sin_b = exact_sin(b), cos_b = exact_cos(b);
     const double sin_c = exact_sin(c), cos_c = exact_cos(c);
-
-    int16 screen[8][2];
-    for (int v = 0; v < 8; ++v) {
-        double *p = cube_vertices[v];
+    for (double *p : cube_vertices) {
         const double x1 = store(ext(cos_a) * p[0] - ext(sin_a) * p[1]);
         const double y1 = store(ext(sin_a) * p[0] + ext(cos_a) * p[1]);
         const double z1 = p[2];
@@ -79,16 +77,64 @@ void draw_cube() {
         p[0] = x2;
         p[1] = y3;
         p[2] = z3;
-        project_vertex(p, screen[v][0], screen[v][1]);
     }
-    if (pc_may_go_back() && frame == vertices_after.size()) {
-        vertices_after.emplace_back();
-        std::memcpy(vertices_after[frame].data(), cube_vertices, sizeof cube_vertices);
-    }
+}
+
+// Brings the vertices to where they are after frame `frame` - 1 of the scene, from the nearest
+// pose kept before it (or the start) when frames nobody saw were left unturned. Frame n's clock
+// is n + 1.
+void catch_up(std::size_t frame) {
+    if (frames_applied == frame)
+        return;
+    const std::size_t from = std::min(frame / spacing, kept.size());
+    if (from == 0)
+        std::memcpy(cube_vertices, cube_model, sizeof cube_vertices);
+    else
+        std::memcpy(cube_vertices, kept[from - 1].data(), sizeof cube_vertices);
+    for (std::size_t n = from * spacing; n < frame; ++n)
+        turn_vertices(wrap16(static_cast<long>(n + 1)));
+    frames_applied = frame;
+}
+
+// Keeps the pose after frame `frame` when it is the next one due, thinning the kept ones to every
+// other one when they pass their bound.
+void keep_pose(std::size_t frame) {
+    if ((frame + 1) % spacing != 0 || (frame + 1) / spacing != kept.size() + 1)
+        return;
+    kept.emplace_back();
+    std::memcpy(kept.back().data(), cube_vertices, sizeof cube_vertices);
+    if (kept.size() <= kept_most)
+        return;
+    for (std::size_t n = 0; 2 * n + 1 < kept.size(); ++n)
+        kept[n] = kept[2 * n + 1];
+    kept.resize(kept.size() / 2);
+    spacing *= 2;
+}
+
+} // namespace
+
+// The vertices turn from where they were, so the rotations accumulate (rounding included) and
+// the cube keeps one rotation until a quotient of the clock changes.
+void draw_cube() {
+    cube_clock = wrap16(cube_clock + 1);
+    const std::size_t frame = frames_turned++;
+    const bool unseen = pc_frame_unseen();
+    const bool may_go_back = pc_may_go_back();
+    // A frame nobody sees needs no turn of its own when a kept pose lies at or beyond it.
+    if (unseen && may_go_back && frame < kept.size() * spacing)
+        return;
+    catch_up(frame);
+    turn_vertices(cube_clock);
+    frames_applied = frame + 1;
+    if (may_go_back)
+        keep_pose(frame);
     // The lines only land in this frame's pixels, which a frame nobody sees does not need: the
     // next frame's landscape overwrites them all.
-    if (pc_frame_unseen())
+    if (unseen)
         return;
+    int16 screen[8][2];
+    for (int v = 0; v < 8; ++v)
+        project_vertex(cube_vertices[v], screen[v][0], screen[v][1]);
     const bool traced = pc_pixel_sources() != nullptr;
     for (const auto &edge : edges) {
         pixel_source line;
