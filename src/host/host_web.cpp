@@ -4,21 +4,20 @@
 // script, web/page.js, holds the other half as `vuelo_page`.
 #include "host/hosts.h"
 
-#include "pc/dac_rgb.h"
 #include "command_line/options.h"
 #include "host/time_controls.h"
 #include "mode13h.h"
+#include "pc/dac_rgb.h"
 
 #include "pc/dos_keyboard.h"
+#include "pc/machine.h"
 #include "study/inspect.h"
 #include "study/key_log.h"
-#include "pc/machine.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 // Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
@@ -111,24 +110,6 @@ void report_time() {
              time_controls_fast());
 }
 
-// The page's names of the time controls' keys (KeyboardEvent codes).
-time_key time_key_of(const char *code) {
-    static const struct {
-        const char *code;
-        time_key key;
-    } keys[] = {{"F5", time_key::pause},
-                {"F8", time_key::fast},
-                {"ArrowRight", time_key::forward},
-                {"ArrowLeft", time_key::back},
-                {"PageDown", time_key::second_forward},
-                {"PageUp", time_key::second_back},
-                {"Home", time_key::first}};
-    for (const auto &named : keys)
-        if (std::strcmp(code, named.code) == 0)
-            return named.key;
-    return time_key::other;
-}
-
 void control(int number, double frame) {
     switch (number) {
     case 0:
@@ -172,7 +153,7 @@ void take_typed() {
         }
         if (item >= typed_key) {
             const int modifiers = item - typed_key;
-            if (time_controls_key(time_key_of(code), (modifiers & 4) != 0))
+            if (time_controls_key(time_key_named(code), (modifiers & 4) != 0))
                 continue;
             const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
             for (const std::uint8_t byte : dos_key_bytes(code, key, held))

@@ -1,6 +1,5 @@
 #include "host/window_module.h"
 
-#include "pc/dac_rgb.h"
 #include "capture/screenshot.h"
 #include "command_line/options.h"
 #include "command_line/window_size.h"
@@ -8,12 +7,13 @@
 #include "host/terminal_key.h"
 #include "host/time_controls.h"
 #include "host/window_picture.h"
+#include "pc/dac_rgb.h"
 #include "pc/dos_keyboard.h"
-#include "study/inspect.h"
 #include "pc/interrupts.h"
-#include "study/key_log.h"
 #include "pc/machine.h"
 #include "pc/scene.h"
+#include "study/inspect.h"
+#include "study/key_log.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -150,27 +150,6 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_1 == 0x1E && SDL_SCANCODE_F
 
 bool drop_next_text;
 
-time_key time_key_of(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_F5:
-        return time_key::pause;
-    case SDLK_F8:
-        return time_key::fast;
-    case SDLK_RIGHT:
-        return time_key::forward;
-    case SDLK_LEFT:
-        return time_key::back;
-    case SDLK_PAGEDOWN:
-        return time_key::second_forward;
-    case SDLK_PAGEUP:
-        return time_key::second_back;
-    case SDLK_HOME:
-        return time_key::first;
-    default:
-        return time_key::other;
-    }
-}
-
 // Characters arrive as text input; the keyboard table gives what the other keys type.
 void key_down(const SDL_KeyboardEvent &event) {
     drop_next_text = false;
@@ -186,7 +165,7 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
-    if (time_controls_key(time_key_of(key), event.repeat != 0))
+    if (time_controls_key(time_key_named(key_code_name(event.keysym.scancode)), event.repeat != 0))
         return;
     const key_bytes bytes = dos_key_bytes(event.keysym.scancode, held);
     for (const std::uint8_t byte : bytes)
