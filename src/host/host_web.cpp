@@ -217,8 +217,8 @@ void frame_shown(long frame) {
     time_controls_frame(frame);
     report_time();
     draw();
-    if (const std::string record = inspect_answer(); !record.empty())
-        web_inspected(record.c_str(), inspect_answer_column(), column_samples);
+    if (const inspection answer = inspect_answer(); !answer.record.empty())
+        web_inspected(answer.record.c_str(), inspect_answer_column(), column_samples);
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;
