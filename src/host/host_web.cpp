@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 // Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
@@ -111,24 +110,6 @@ void report_time() {
              time_controls_fast());
 }
 
-// The page's names of the time controls' keys (KeyboardEvent codes).
-time_key time_key_of(const char *code) {
-    static const struct {
-        const char *code;
-        time_key key;
-    } keys[] = {{"F5", time_key::pause},
-                {"F8", time_key::fast},
-                {"ArrowRight", time_key::forward},
-                {"ArrowLeft", time_key::back},
-                {"PageDown", time_key::second_forward},
-                {"PageUp", time_key::second_back},
-                {"Home", time_key::first}};
-    for (const auto &named : keys)
-        if (std::strcmp(code, named.code) == 0)
-            return named.key;
-    return time_key::other;
-}
-
 void control(int number, double frame) {
     switch (number) {
     case 0:
@@ -172,7 +153,7 @@ void take_typed() {
         }
         if (item >= typed_key) {
             const int modifiers = item - typed_key;
-            if (time_controls_key(time_key_of(code), (modifiers & 4) != 0))
+            if (time_controls_key(time_key_named(code), (modifiers & 4) != 0))
                 continue;
             const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
             for (const std::uint8_t byte : dos_key_bytes(code, key, held))
@@ -236,8 +217,8 @@ void frame_shown(long frame) {
     time_controls_frame(frame);
     report_time();
     draw();
-    if (const std::string record = inspect_answer(); !record.empty())
-        web_inspected(record.c_str(), inspect_answer_column(), column_samples);
+    if (const inspection answer = inspect_answer(); !answer.record.empty())
+        web_inspected(answer.record.c_str(), inspect_answer_column(), column_samples);
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

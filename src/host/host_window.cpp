@@ -44,7 +44,7 @@ Uint64 titled_at; // when the title last said which frame is shown
 SDL_Renderer *renderer;
 SDL_Texture *texture;
 std::string console_text; // printed since the window opened and not yet acknowledged
-std::string inspected;    // for the title: the record of the pixel clicked in the frame shown
+std::string inspected;    // for the title: the summary of the pixel clicked in the frame shown
 
 std::string one_line(std::string text);
 
@@ -150,27 +150,6 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_1 == 0x1E && SDL_SCANCODE_F
 
 bool drop_next_text;
 
-time_key time_key_of(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_F5:
-        return time_key::pause;
-    case SDLK_F8:
-        return time_key::fast;
-    case SDLK_RIGHT:
-        return time_key::forward;
-    case SDLK_LEFT:
-        return time_key::back;
-    case SDLK_PAGEDOWN:
-        return time_key::second_forward;
-    case SDLK_PAGEUP:
-        return time_key::second_back;
-    case SDLK_HOME:
-        return time_key::first;
-    default:
-        return time_key::other;
-    }
-}
-
 // Characters arrive as text input; the keyboard table gives what the other keys type.
 void key_down(const SDL_KeyboardEvent &event) {
     drop_next_text = false;
@@ -186,55 +165,13 @@ void key_down(const SDL_KeyboardEvent &event) {
             save_screenshot();
         return;
     }
-    if (time_controls_key(time_key_of(key), event.repeat != 0))
+    if (time_controls_key(time_key_named(key_code_name(event.keysym.scancode)), event.repeat != 0))
         return;
     const key_bytes bytes = dos_key_bytes(event.keysym.scancode, held);
     for (const std::uint8_t byte : bytes)
         type(byte);
     // Alt with a letter types no character; the text the window system may still send is dropped.
     drop_next_text = held.alt && !bytes.empty();
-}
-
-// The text after `"name":` in a record, up to the next field.
-std::string field(const std::string &record, const char *name) {
-    const std::string key = std::string("\"") + name + "\":";
-    const auto at = record.find(key);
-    if (at == std::string::npos)
-        return "";
-    std::size_t end = at + key.size(), depth = 0;
-    for (; end < record.size(); ++end) {
-        const char c = record[end];
-        if (c == '[')
-            ++depth;
-        else if (c == ']')
-            --depth;
-        else if ((c == ',' || c == '}') && depth == 0)
-            break;
-    }
-    std::string value = record.substr(at + key.size(), end - at - key.size());
-    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-    return value;
-}
-
-// One line for the title: where, which drawing wrote it and what that drawing computed.
-std::string summary(const std::string &record) {
-    const std::string by = field(record, "drawn_by");
-    std::string line = field(record, "x") + "," + field(record, "y") + ": " + by;
-    if (by == "terrain") {
-        char t[32];
-        std::snprintf(t, sizeof t, "%.3f", std::strtod(field(record, "t").c_str(), nullptr));
-        line += ", t " + std::string(t) + ", height " + field(record, "height") + " / ray " +
-                field(record, "ray_height") + ", mode " + field(record, "mode");
-    } else if (by == "sky") {
-        line += ", row step " + field(record, "row_step");
-    } else if (by == "cube") {
-        line += ", line " + field(record, "line");
-    } else if (by == "wave") {
-        line += ", picture " + field(record, "picture") + ", shift " + field(record, "shift");
-    }
-    if (by != "none")
-        line += ", drawn in " + field(record, "drawn_in");
-    return line;
 }
 
 // A left click on the picture while paused asks for the record of the pixel under it.
@@ -327,10 +264,10 @@ void show_time(bool now) {
 
 void frame_shown(long frame) {
     time_controls_frame(frame);
-    const std::string record = inspect_answer();
-    if (!record.empty())
-        std::fprintf(stderr, "%s\n", record.c_str());
-    inspected = record.empty() ? "" : summary(record);
+    const inspection answer = inspect_answer();
+    if (!answer.record.empty())
+        std::fprintf(stderr, "%s\n", answer.record.c_str());
+    inspected = answer.summary;
     draw();
     show_time(time_controls_paused());
     if (!time_controls_fast())

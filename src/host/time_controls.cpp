@@ -10,7 +10,25 @@ namespace {
 bool paused, fast, asked; // asked: paused, and another frame is on its way
 long shown;
 
+const struct {
+    std::string_view code;
+    time_key key;
+} time_keys[] = {{"F5", time_key::pause},
+                 {"F8", time_key::fast},
+                 {"ArrowRight", time_key::forward},
+                 {"ArrowLeft", time_key::back},
+                 {"PageDown", time_key::second_forward},
+                 {"PageUp", time_key::second_back},
+                 {"Home", time_key::first}};
+
 } // namespace
+
+time_key time_key_named(std::string_view code) {
+    for (const auto &named : time_keys)
+        if (named.code == code)
+            return named.key;
+    return time_key::other;
+}
 
 void time_controls_start() {
     paused = options().pause_at > 0;

@@ -1,13 +1,19 @@
 // The time controls of the window and the page, keys of the host that the demo never sees: F5
 // pauses and plays on; while paused, Right and Left go one frame forward and back, Page Down and
 // Page Up 70 frames (one second), Home to the first frame, and no other key reaches the demo. F8
-// toggles fast forward, as fast as the frames are computed, and back to the run's pace. Each host
-// names its keys as these; the page also drives them from outside (pause, play, seek).
+// toggles fast forward, as fast as the frames are computed, and back to the run's pace. Both hosts
+// name a key by its UI Events code name, the window through its scancode's (key_code_name); the
+// page also drives the controls from outside (pause, play, seek).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 enum class time_key { pause, fast, forward, back, second_forward, second_back, first, other };
+
+// The time control of the key with UI Events code name `code` ("F5", "ArrowRight", ...); `other`
+// for every other key.
+time_key time_key_named(std::string_view code);
 
 // Paused from the first frame shown when --pause-at asks for it.
 void time_controls_start();

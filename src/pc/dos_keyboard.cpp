@@ -107,8 +107,16 @@ int alt_scan_code(int usage) {
     return -1;
 }
 
-// The UI Events code name of the key at `usage` if the table knows the key, or else "".
-std::string code_name(int usage) {
+int usage_of(std::string_view code) {
+    for (int usage = 0; usage < 256 && !code.empty(); ++usage)
+        if (key_code_name(usage) == code)
+            return usage;
+    return -1;
+}
+
+} // namespace
+
+std::string key_code_name(int usage) {
     if (const char name = letter_or_digit(usage))
         return (name <= '9' ? "Digit" : "Key") + std::string(1, name);
     if (usage == usage_pause)
@@ -118,15 +126,6 @@ std::string code_name(int usage) {
             return std::string(named.code);
     return "";
 }
-
-int usage_of(std::string_view code) {
-    for (int usage = 0; usage < 256 && !code.empty(); ++usage)
-        if (code_name(usage) == code)
-            return usage;
-    return -1;
-}
-
-} // namespace
 
 int cp437_byte(char32_t code_point) {
     for (int byte = 1; byte < 256; ++byte)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ key_bytes dos_key_bytes(int usage, held_keys held);
 // The same for a key the page names by its KeyboardEvent `code` and `key`: a key the table does not
 // know, whose `key` is one character, types that character unless Ctrl is held.
 key_bytes dos_key_bytes(std::string_view code, std::string_view key, held_keys held);
+
+// The UI Events `code` name of the key at USB HID usage `usage` (the page's name for the key the
+// window gives by its scancode), or "" for a key the table does not know.
+std::string key_code_name(int usage);
 
 // The byte that shows `code_point`, or -1 when code page 437 has no such character.
 int cp437_byte(char32_t code_point);

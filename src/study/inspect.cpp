@@ -1,11 +1,13 @@
 #include "study/inspect.h"
 
 #include "command_line/options.h"
+#include "mode13h.h"
 #include "pc/machine.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,7 +17,7 @@ std::map<long, std::vector<inspected_pixel>> pending;
 std::vector<std::string> records;
 // The pixel a host asked for, by frame; its record, once made.
 std::map<long, inspected_pixel> asked;
-std::string answer;
+inspection answer;
 int answer_x = -1;
 
 const char *writer_name(pixel_writer by) {
@@ -38,11 +40,16 @@ std::string pair(int a, int b) {
     return "[" + std::to_string(a) + "," + std::to_string(b) + "]";
 }
 
-} // namespace
+// The cube's segment, its ends' x and y.
+std::string segment(const std::int16_t (&line)[4]) {
+    return "[" + std::to_string(line[0]) + "," + std::to_string(line[1]) + "," +
+           std::to_string(line[2]) + "," + std::to_string(line[3]) + "]";
+}
 
+// The record of pixel (x, y) of the screen `screen`, its source and the DAC, as one JSON object.
 std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
                            const std::uint8_t (*dac)[3], const pixel_source &source) {
-    const int index = screen[y * 320 + x];
+    const int index = screen[y * screen_width + x];
     std::string r = "{\"frame\":" + std::to_string(frame) + ",\"x\":" + std::to_string(x) +
                     ",\"y\":" + std::to_string(y) + ",\"index\":" + std::to_string(index) +
                     ",\"dac\":[" + std::to_string(dac[index][0]) + "," +
@@ -64,8 +71,7 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
         r += ",\"row_step\":" + std::to_string(source.row_step);
         break;
     case pixel_writer::cube:
-        r += ",\"line\":[" + std::to_string(source.line[0]) + "," + std::to_string(source.line[1]) +
-             "," + std::to_string(source.line[2]) + "," + std::to_string(source.line[3]) + "]";
+        r += ",\"line\":" + segment(source.line);
         break;
     case pixel_writer::wave:
         r += ",\"picture\":" + pair(source.picture[0], source.picture[1]) +
@@ -75,6 +81,34 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
         break;
     }
     return r + "}";
+}
+
+} // namespace
+
+std::string inspect_summary(int x, int y, const pixel_source &source) {
+    std::string line = std::to_string(x) + "," + std::to_string(y) + ": " + writer_name(source.by);
+    switch (source.by) {
+    case pixel_writer::terrain: {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.3f", source.t);
+        line += ", t " + std::string(t) + ", height " + std::to_string(source.height) + " / ray " +
+                std::to_string(source.ray_height) + ", mode " + std::to_string(source.mode);
+        break;
+    }
+    case pixel_writer::sky:
+        line += ", row step " + std::to_string(source.row_step);
+        break;
+    case pixel_writer::cube:
+        line += ", line " + segment(source.line);
+        break;
+    case pixel_writer::wave:
+        line += ", picture " + pair(source.picture[0], source.picture[1]) + ", shift " +
+                std::to_string(source.shift);
+        break;
+    case pixel_writer::none:
+        return line;
+    }
+    return line + ", drawn in " + std::to_string(source.frame);
 }
 
 void inspect_start() {
@@ -93,24 +127,23 @@ void inspect_ask(long frame, int x, int y) {
     answer_x = x;
     asked.clear();
     asked[frame] = inspected_pixel{frame, x, y};
-    answer.clear();
+    answer = {};
 }
 
 const std::uint8_t *inspect_answer_column() {
     return answer_x < 0 ? nullptr : pc_column_heights() + std::size_t(answer_x) * column_samples;
 }
 
-std::string inspect_answer() {
-    std::string made;
-    made.swap(answer);
-    return made;
+inspection inspect_answer() {
+    return std::exchange(answer, {});
 }
 
 void inspect_frame_shown(long frame) {
     if (const auto ask = asked.find(frame); ask != asked.end()) {
         const inspected_pixel &p = ask->second;
-        answer = inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                pc_pixel_sources()[p.y * 320 + p.x]);
+        const pixel_source &source = pc_pixel_sources()[p.y * screen_width + p.x];
+        answer = {inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac, source),
+                  inspect_summary(p.x, p.y, source)};
         asked.erase(ask);
     }
     const auto due = pending.find(frame);
@@ -118,7 +151,7 @@ void inspect_frame_shown(long frame) {
         return;
     for (const inspected_pixel &p : due->second)
         records.push_back(inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                         pc_pixel_sources()[p.y * 320 + p.x]));
+                                         pc_pixel_sources()[p.y * screen_width + p.x]));
     pending.erase(due);
 }
 

@@ -17,14 +17,18 @@ bool inspect_wanted(long frame);
 // A host asks for the record of pixel (x, y) of frame `frame`, the one shown: sources are kept
 // from now on, and the record is made when the run, gone back by replay, shows that frame again.
 void inspect_ask(long frame, int x, int y);
-// The record asked for by inspect_ask once it is made, then empty until the next ask.
-std::string inspect_answer();
+// The answer to an ask: the pixel's record, as --inspect writes it, and one line of it for a title.
+struct inspection {
+    std::string record, summary;
+};
+// The answer to inspect_ask once it is made, then empty until the next ask.
+inspection inspect_answer();
+// The line for a title of the record of pixel (x, y) drawn from `source`: where, which drawing
+// wrote it and what that drawing computed ("160,150: terrain, t 1.255, height 63 / ray 18,
+// mode 2, drawn in 200").
+std::string inspect_summary(int x, int y, const pixel_source &source);
 // The map heights under the asked pixel's column at each of its column_samples, as the frame
 // inspect_answer() told of drew them, for a cross-section; null before any ask.
 const std::uint8_t *inspect_answer_column();
 // The records of --inspect made so far, each a line.
 const std::vector<std::string> &inspect_records();
-
-// The record of pixel (x, y) of the screen `screen`, its source and the DAC, as one JSON object.
-std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
-                           const std::uint8_t (*dac)[3], const pixel_source &source);

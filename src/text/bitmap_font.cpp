@@ -53,8 +53,7 @@ const glyph glyphs[] = {
     {'/', {".....", "....#", "...#.", "..#..", ".#...", "#....", "....."}},
 };
 
-} // namespace
-
+// Whether pixel (x, y) of the glyph of `c` is set.
 bool glyph_pixel(char c, int x, int y) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (x < 0 || x >= glyph_width || y < 0 || y >= glyph_height)
@@ -64,6 +63,8 @@ bool glyph_pixel(char c, int x, int y) {
             return g.rows[y][x] == '#';
     return false;
 }
+
+} // namespace
 
 int text_width(const std::string &text, int scale) {
     if (text.empty())

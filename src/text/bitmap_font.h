@@ -8,13 +8,10 @@
 constexpr int glyph_width = 5;
 constexpr int glyph_height = 7;
 
-// Whether pixel (x, y) of the glyph of `c` is set; lower case draws as upper case, and characters
-// the font lacks draw as blanks.
-bool glyph_pixel(char c, int x, int y);
-
 // Width in pixels of `text` drawn at `scale` with one scaled pixel between glyphs.
 int text_width(const std::string &text, int scale);
 
-// Calls plot(x, y) for every pixel of `text` with its top left corner at (left, top).
+// Calls plot(x, y) for every pixel of `text` with its top left corner at (left, top); lower case
+// draws as upper case, and characters the font lacks draw as blanks.
 void draw_text(const std::string &text, int left, int top, int scale,
                const std::function<void(int, int)> &plot);

@@ -83,6 +83,21 @@ TEST(keyboard_keys, each_key_types_what_dos_reads_from_either_host) {
     }
 }
 
+// The page's name of the key the window gives by its usage, for the keys the table knows alone.
+TEST(keyboard_keys, each_usage_has_the_code_name_the_page_gives) {
+    const struct {
+        int usage;
+        const char *code;
+    } cases[] = {
+        {0x04, "KeyA"},  {0x1D, "KeyZ"}, {0x1E, "Digit1"}, {0x26, "Digit9"}, {0x27, "Digit0"},
+        {0x48, "Pause"}, {0x3E, "F5"},   {0x44, "F11"},    {0x4A, "Home"},   {0x58, "NumpadEnter"},
+        {0x03, ""},      {0x45, ""},                  // F12
+        {0x33, ""},      {-1, ""},       {0x104, ""}, // past the usages, A's plus 256
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(key_code_name(c.usage), c.code) << c.usage;
+}
+
 // The page also types the character a key names when the table has nothing for the key.
 TEST(keyboard_keys, a_page_key_naming_one_character_types_it) {
     const struct {

@@ -3,10 +3,10 @@
 // record equals the one --inspect makes for that frame and pixel in a straight run.
 #include "command_line/scripts.h"
 #include "pc/host.h"
-#include "study/inspect.h"
 #include "pc/machine.h"
-#include "study/replay.h"
 #include "program_entry.h"
+#include "study/inspect.h"
+#include "study/replay.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ void frame_shown(long frame) {
         return;
     const bytes now(machine.video_memory, machine.video_memory + frame_size);
     if (asking) {
-        answers.push_back(inspect_answer());
+        answers.push_back(inspect_answer().record);
         columns.emplace_back(inspect_answer_column(), inspect_answer_column() + column_samples);
         same_frame.push_back(now == first_seen);
         asking = false;
@@ -115,9 +115,10 @@ TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
         EXPECT_EQ(answers[i], expected[i]) << "ask " << i;
         EXPECT_TRUE(same_frame[i]) << "ask " << i << ": frame " << asks[i].frame;
         // The column's cross-section has the height the march hit at the pixel's sample.
-        if (expected[i].find("\"terrain\"") != std::string::npos)
+        if (expected[i].find("\"terrain\"") != std::string::npos) {
             EXPECT_EQ(columns[i].at(number(expected[i], "step")), number(expected[i], "height"))
                 << "ask " << i;
+        }
     }
 }
 
