@@ -43,7 +43,6 @@ set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
   host/choose_desktop.cpp
   host/host_headless.cpp
-  host/key_file.cpp
   host/progress.cpp)
 set(vuelo_host_web_sources host/host_web.cpp host/time_controls.cpp)
 
@@ -53,9 +52,9 @@ set(vuelo_capture_desktop_sources
   capture/frame_dumps.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
-  capture/inspect_file.cpp
   capture/output_jobs.cpp
-  capture/recording.cpp)
+  capture/recording.cpp
+  capture/side_files.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
 
 # The one way a file is written, whole or not at all: the program's outputs and vuelo-data's sets.
