@@ -50,10 +50,12 @@ set(vuelo_host_web_sources host/host_web.cpp host/time_controls.cpp)
 set(vuelo_capture_desktop_sources
   capture/capture.cpp
   capture/frame_dumps.cpp
+  capture/gif_delays.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
+  capture/recording_file.cpp
   capture/side_files.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
 
@@ -77,5 +79,6 @@ set(vuelo_window_module_sources
   pc/dos_keyboard.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
-set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp
+                               capture/video_ticks.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)
