@@ -46,7 +46,6 @@ set(vuelo_host_sources host/power_on.cpp)
 set(vuelo_host_desktop_sources
   host/choose_desktop.cpp
   host/host_headless.cpp
-  host/key_file.cpp
   host/progress.cpp)
 set(vuelo_host_web_sources host/host_web.cpp)
 
@@ -61,11 +60,13 @@ set(vuelo_text_sources text/bitmap_font.cpp)
 set(vuelo_capture_desktop_sources
   capture/capture.cpp
   capture/frame_dumps.cpp
+  capture/gif_delays.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
-  capture/inspect_file.cpp
   capture/output_jobs.cpp
-  capture/recording.cpp)
+  capture/recording.cpp
+  capture/recording_file.cpp
+  capture/side_files.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)
 
 # The one way a file is written, whole or not at all: the program's outputs and vuelo-data's sets.
@@ -85,5 +86,6 @@ set(vuelo_window_module_sources
   host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
-set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp
+                               capture/video_ticks.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)

@@ -4,6 +4,7 @@
 #include "capture/output_file.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"
+#include "capture/side_files.h"
 #include "command_line/options.h"
 #include "pc/machine.h"
 
@@ -11,15 +12,18 @@
 #include <cstdlib>
 
 void captures_check() {
-    if (options().record.empty())
-        return;
-    std::string error = recording_format_error(options().record);
-    if (error.empty())
-        error = output_target_error(options().record);
-    if (!error.empty()) {
-        std::fprintf(stderr, "vuelo: %s\n", error.c_str());
-        std::exit(2);
+    if (!options().record.empty()) {
+        std::string error = recording_format_error(options().record);
+        if (error.empty())
+            error = output_target_error(options().record);
+        if (!error.empty()) {
+            std::fprintf(stderr, "vuelo: %s\n", error.c_str());
+            std::exit(2);
+        }
     }
+    // Before the host starts, as exit handlers run last registered first: the side files are
+    // then written after the host's own endings (the progress line's, the window's), last of all.
+    side_files_start();
 }
 
 void captures_start() {

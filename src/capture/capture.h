@@ -1,13 +1,14 @@
-// What a run leaves behind besides the screen: the frames listed with --dump-frames and the
-// --record recording, as this run's options ask. Files on the desktop; the web page keeps dumped
-// frames in memory instead.
+// What a run leaves behind besides the screen: the frames listed with --dump-frames, the --record
+// recording and the side files (--save-keys, inspect.jsonl), as this run's options ask. Files on
+// the desktop; the web page keeps dumped frames in memory instead.
 #pragma once
 
 #include <string>
 
 // Before anything runs: a --record name this build cannot record, or a place it cannot write (a
 // directory, a symbolic link, a fifo, a missing or read-only directory), ends the program with
-// status 2 and one line saying why.
+// status 2 and one line saying why. Otherwise the run's side files (side_files.h) are started, to
+// be written when it ends.
 void captures_check();
 // After the data directory was entered.
 void captures_start();

@@ -1,24 +1,19 @@
 #include "capture/gif_recorder.h"
 
-#include "pc/dac_rgb.h"
-#include "capture/output_file.h"
+#include "capture/gif_delays.h"
 #include "capture/output_jobs.h"
-#include "capture/recording.h"
+#include "capture/recording_file.h"
 #include "mode13h.h"
+#include "pc/dac_rgb.h"
 
 #include <gif_lib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr long long shortest_delay_us = 20000;
-
-output_file file;
+recording_file file;
 GifFileType *gif; // writes the file's header and trailer
-bool failed;      // the disk refused the file
 
 // Each worker has an encoder of its own, which writes a frame's extension, image descriptor,
 // colour map and image data into that frame's bytes; the images of a GIF do not depend on each
@@ -27,17 +22,14 @@ std::vector<GifFileType *> encoders;
 
 // The kept frame waits until the next one is kept, since its delay is the time between them.
 std::shared_ptr<const shown_frame> pending;
-long long pending_time_us;
-int last_delay_cs = 2;
+gif_delays delays;
 // For the line that names the file at the end.
 long frames_kept;
 long long length_cs;
 
 [[noreturn]] void gif_failed(int error) {
-    std::fprintf(stderr, "vuelo: cannot write GIF '%s': %s\n", file.path.c_str(),
-                 GifErrorString(error));
-    discard_output_file(file);
-    std::exit(2);
+    recording_start_failed(file,
+                           "cannot write GIF '" + file.output.path + "': " + GifErrorString(error));
 }
 
 void check(int result) {
@@ -46,8 +38,8 @@ void check(int result) {
 }
 
 int write_to_file(GifFileType *, const GifByteType *bytes, int size) {
-    write_output(file, bytes, static_cast<std::size_t>(size));
-    return file.error ? 0 : size;
+    write_output(file.output, bytes, static_cast<std::size_t>(size));
+    return file.output.error ? 0 : size;
 }
 
 int write_to_frame(GifFileType *encoder, const GifByteType *bytes, int size) {
@@ -104,26 +96,18 @@ void put_pending(int delay_cs) {
                                    std::string(GifErrorString(encoder->Error)));
         },
         [bytes] {
-            write_output(file, bytes->data(), bytes->size());
-            if (file.error && !failed) {
-                failed = true;
-                output_jobs_failed(write_failure(file.path, file.error));
-            }
+            write_output(file.output, bytes->data(), bytes->size());
+            if (file.output.error)
+                recording_failed(file, write_failure(file.output.path, file.output.error));
         });
-    last_delay_cs = delay_cs;
     ++frames_kept;
     length_cs += delay_cs;
 }
 
-long long centiseconds(long long time_us) {
-    return (time_us + 5000) / 10000;
-}
-
-// The last frame has no successor to time it, so it is shown as long as the one before it. A
-// run that ended before its first frame leaves no file, as a GIF needs at least one image.
+// A run that ended before its first frame leaves no file, as a GIF needs at least one image.
 void finish() {
     if (pending)
-        put_pending(last_delay_cs);
+        put_pending(gif_last_delay(delays));
     output_jobs_wait();
     for (GifFileType *encoder : encoders) {
         std::vector<GifByteType> trailer;
@@ -131,32 +115,16 @@ void finish() {
         EGifCloseFile(encoder, nullptr);
     }
     int error = 0;
-    if (EGifCloseFile(gif, &error) != GIF_OK && !failed) {
-        failed = true;
-        output_jobs_failed("cannot write GIF '" + file.path + "': " + GifErrorString(error));
-    }
-    if (failed) {
-        discard_output_file(file);
-    } else if (pending) {
-        const long long size = output_size(file);
-        if (auto message = close_output_file(file); !message.empty())
-            output_jobs_failed(message);
-        else
-            report_recording(file.path, frames_kept, length_cs / 100.0, size);
-    } else {
-        discard_output_file(file);
-        std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
-                     file.path.c_str());
-    }
+    if (EGifCloseFile(gif, &error) != GIF_OK)
+        recording_failed(file,
+                         "cannot write GIF '" + file.output.path + "': " + GifErrorString(error));
+    recording_end(file, frames_kept, length_cs / 100.0);
 }
 
 } // namespace
 
 void gif_start(const std::string &path) {
-    if (auto message = open_output_file(path, file); !message.empty()) {
-        std::fprintf(stderr, "vuelo: %s\n", message.c_str());
-        std::exit(2);
-    }
+    recording_open(file, path);
     gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);
     check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, nullptr));
@@ -167,11 +135,10 @@ void gif_start(const std::string &path) {
 }
 
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
-    if (pending) {
-        if (time_us - pending_time_us < shortest_delay_us)
-            return;
-        put_pending(static_cast<int>(centiseconds(time_us) - centiseconds(pending_time_us)));
-    }
+    const gif_step step = time_gif_frame(delays, time_us);
+    if (!step.kept)
+        return;
+    if (pending)
+        put_pending(step.held_delay_cs);
     pending = copy_frame(pixels, dac);
-    pending_time_us = time_us;
 }

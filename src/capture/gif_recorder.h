@@ -1,7 +1,6 @@
 // The run as an animated GIF: every kept frame with its own palette as a local colour map, so the
-// colours are exactly those of the screen. Browsers stretch delays under 2/100 s, so frames that
-// come sooner than that after the last kept one are left out and the delays follow the frames'
-// times. Frames are encoded on the output workers; the file is the same on any number of them.
+// colours are exactly those of the screen; which frames are kept, and their delays, gif_delays.h
+// says. Frames are encoded on the output workers; the file is the same on any number of them.
 #pragma once
 
 #include <cstdint>

@@ -3,12 +3,11 @@
 #include "capture/gif_recorder.h"
 #include "capture/output_jobs.h"
 #include "capture/video_recorder.h"
+#include "capture/video_ticks.h"
 #include "command_line/window_size.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -56,13 +55,10 @@ void recording_start() {
     }
     std::string why;
     video_module = open_video_recorder(why); // there, as recording_format_error found
-    // Headless frames are timed at --fps; a window that runs as fast as it can, or at the
-    // display's refresh, is recorded at the mode's refresh rate.
     const picture_size size = window_size();
-    video_settings video{video_kind::h264_mp4,  screen_width,
-                         screen_height,         options.fps > 0 ? options.fps : refresh_rate,
-                         output_jobs_workers(), size.width,
-                         size.height,           options.high_quality};
+    video_settings video{
+        video_kind::h264_mp4,  screen_width, screen_height, video_rate(options.fps),
+        output_jobs_workers(), size.width,   size.height,   options.high_quality};
     if (chosen == format::mp4) {
         video.width = size.width;
         video.height = size.height;
@@ -77,17 +73,6 @@ void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint
         gif_frame(time_us, pixels, dac);
     else
         video_module->frame(time_us, pixels, dac);
-}
-
-void report_recording(const std::string &path, long frames, double seconds, long long size) {
-    char amount[32];
-    if (size < 1000000)
-        std::snprintf(amount, sizeof amount, "%.0f kB", size / 1e3);
-    else
-        std::snprintf(amount, sizeof amount, "%.1f MB", size / 1e6);
-    // On a terminal the progress line is still there to be replaced.
-    std::fprintf(stderr, "%svuelo: recorded '%s': %ld frames, %.2f s, %s\n",
-                 isatty(STDERR_FILENO) ? "\r\033[K" : "", path.c_str(), frames, seconds, amount);
 }
 
 std::string recording_progress() {

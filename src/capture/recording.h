@@ -13,8 +13,5 @@ std::string recording_format_error(const std::string &path);
 void recording_start();
 // `time_us` is when the frame was shown, in microseconds from any fixed start.
 void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
-// The line on standard error that ends every recording written: its file, frames, length and
-// size.
-void report_recording(const std::string &path, long frames, double seconds, long long size);
 // What the progress line says of the recording, or an empty string.
 std::string recording_progress();

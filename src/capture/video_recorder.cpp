@@ -1,10 +1,10 @@
 #include "capture/video_recorder.h"
 
-#include "pc/dac_rgb.h"
-#include "capture/output_file.h"
 #include "capture/output_jobs.h"
-#include "capture/recording.h"
+#include "capture/recording_file.h"
 #include "capture/video_file.h"
+#include "capture/video_ticks.h"
+#include "pc/dac_rgb.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 
@@ -16,7 +16,6 @@ extern "C" {
 }
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -28,15 +27,14 @@ constexpr int share_rate = 7500000, share_buffer = 4000000;
 
 video_settings settings;
 std::string path;
-output_file file;
+recording_file file;
 AVFormatContext *container;
 AVCodecContext *codec;
 AVStream *stream;
 AVPacket *packet;
 
 // On the demo's thread: where the frames fall on the file's ticks.
-long long first_time_us = -1;
-long long next_tick;
+video_ticks ticks;
 
 // On the workers: each converts with a scaler of its own.
 std::vector<SwsContext *> converters;
@@ -46,8 +44,6 @@ std::vector<int> source_column, source_row;
 // On the writer, one frame at a time.
 using frame_ptr = std::shared_ptr<AVFrame>;
 frame_ptr last_sent;
-long long last_tick = -1;
-bool failed;
 std::atomic<long> frames_written;
 
 std::string error_text(int error) {
@@ -59,11 +55,9 @@ std::string error_text(int error) {
 }
 
 [[noreturn]] void start_failed(const std::string &message) {
-    std::fprintf(stderr, "vuelo: %s\n", message.c_str());
     if (container)
         video_file_close(container);
-    discard_output_file(file);
-    std::exit(2);
+    recording_start_failed(file, message);
 }
 
 frame_ptr new_frame(AVPixelFormat format, int width, int height) {
@@ -121,16 +115,14 @@ void write_packets() {
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return;
         if (received < 0) {
-            failed = true;
-            output_jobs_failed(error_text(received));
+            recording_failed(file, error_text(received));
             return;
         }
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         const int written = av_interleaved_write_frame(container, packet);
         if (written < 0) {
-            failed = true;
-            output_jobs_failed(error_text(written));
+            recording_failed(file, error_text(written));
             return;
         }
     }
@@ -139,8 +131,7 @@ void write_packets() {
 void send(AVFrame *frame) {
     const int sent = avcodec_send_frame(codec, frame);
     if (sent < 0) {
-        failed = true;
-        output_jobs_failed(error_text(sent));
+        recording_failed(file, error_text(sent));
         return;
     }
     write_packets();
@@ -148,17 +139,17 @@ void send(AVFrame *frame) {
         ++frames_written;
 }
 
-void write_frame(const frame_ptr &frame, long long tick) {
-    for (long long repeat = last_tick + 1; repeat < tick && !failed; ++repeat) {
+void write_frame(const frame_ptr &frame, const video_place &place) {
+    for (long long repeat = place.tick - place.repeats; repeat < place.tick && !file.failed;
+         ++repeat) {
         last_sent->pts = repeat;
         send(last_sent.get());
     }
-    if (failed)
+    if (file.failed)
         return;
-    frame->pts = tick;
+    frame->pts = place.tick;
     send(frame.get());
     last_sent = frame;
-    last_tick = tick;
 }
 
 // Everything the libraries hold goes back before the program ends.
@@ -175,31 +166,17 @@ void release() {
 
 void finish() {
     output_jobs_wait();
-    if (!failed && last_sent) {
+    if (!file.failed && last_sent) {
         send(nullptr);
         const int ended = av_write_trailer(container);
-        if (ended < 0 && !failed) {
-            failed = true;
-            output_jobs_failed(error_text(ended));
-        }
+        if (ended < 0)
+            recording_failed(file, error_text(ended));
     }
+    // The muxer's last bytes go out as its I/O is closed, which returns no error.
     video_file_close(container);
-    if (file.error && !failed) {
-        failed = true;
-        output_jobs_failed(write_failure(path, file.error));
-    }
-    if (!failed && last_sent) {
-        const long long size = output_size(file);
-        if (auto message = close_output_file(file); !message.empty())
-            output_jobs_failed(message);
-        else
-            report_recording(path, frames_written, frames_written / double(settings.fps), size);
-    } else {
-        discard_output_file(file);
-        if (!failed)
-            std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
-                         path.c_str());
-    }
+    if (file.output.error)
+        recording_failed(file, write_failure(path, file.output.error));
+    recording_end(file, frames_written, frames_written / double(settings.fps));
     release();
 }
 
@@ -288,9 +265,9 @@ void video_start(const std::string &target, const video_settings &chosen) {
     // A failure is one line of the program's own; the libraries' reports would be more.
     av_log_set_level(AV_LOG_QUIET);
     settings = chosen;
+    ticks.fps = settings.fps;
     path = target;
-    if (auto message = open_output_file(path, file); !message.empty())
-        start_failed(message);
+    recording_open(file, path);
     const bool h264 = settings.kind == video_kind::h264_mp4;
     avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska", path.c_str());
     if (!container)
@@ -304,7 +281,7 @@ void video_start(const std::string &target, const video_settings &chosen) {
     stream->time_base = codec->time_base;
     stream->sample_aspect_ratio = codec->sample_aspect_ratio;
     stream->avg_frame_rate = codec->framerate;
-    if (!video_file_open(container, file))
+    if (!video_file_open(container, file.output))
         start_failed("cannot record '" + path + "': out of memory");
     AVDictionary *options = nullptr;
     // The index first, so that a browser can play the file before it has all of it.
@@ -319,24 +296,16 @@ void video_start(const std::string &target, const video_settings &chosen) {
 }
 
 void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
-    if (first_time_us < 0)
-        first_time_us = time_us;
-    // The frame's place in millionths of a tick.
-    const long long place = (time_us - first_time_us) * settings.fps;
-    long long tick = (place + 500000) / 1000000;
-    if (tick < next_tick) {
-        if (next_tick * 1000000 - place >= 2000000)
-            return;
-        tick = next_tick;
-    }
-    next_tick = tick + 1;
+    const video_place place = place_frame(ticks, time_us);
+    if (!place.kept)
+        return;
     auto converted = std::make_shared<frame_ptr>();
     output_jobs_add(
         [converted, shown = copy_frame(pixels, dac)](int worker) {
             *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
                                                                : screen_in_rgb(*shown);
         },
-        [converted, tick] { write_frame(*converted, tick); });
+        [converted, place] { write_frame(*converted, place); });
 }
 
 std::string video_progress() {

@@ -1,9 +1,5 @@
-// The run as a video, with FFmpeg's libraries. Frames are placed on a fixed rate of `fps` a
-// second: each at the tick nearest the time it was shown, counted from the first frame, or at the
-// next free tick when that one is taken (after a late frame, the window's pace catches up), as
-// long as that is less than two ticks after its time; frames coming faster than the rate are
-// left out, and a tick that no frame reached repeats the one before. Headless, frame N is shown
-// at tick N - 1, so every frame is kept once.
+// The run as a video, with FFmpeg's libraries, its frames placed on a fixed rate of `fps` a second
+// as video_ticks.h says.
 #pragma once
 
 #include "modules/module.h"

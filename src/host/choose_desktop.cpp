@@ -1,9 +1,7 @@
 #include "host/hosts.h"
 
-#include "capture/inspect_file.h"
 #include "command_line/data_dir.h"
 #include "command_line/options.h"
-#include "host/key_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +17,7 @@ void report_missing_data() {
 
 } // namespace
 
-// On the desktop the key log can also be saved as a file (--save-keys), and the inspected pixels'
-// records (--inspect).
 const host &chosen_host_power_on() {
-    key_file_start();
-    inspect_file_start();
     // Where vuelo looked on its own means something on the command line; a directory the user
     // named, or the page's own files, need no more than the demo's report.
     if (options().data_dir.empty())
