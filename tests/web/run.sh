@@ -45,8 +45,9 @@ vuelo=$(realpath "${1:-$root/build/vuelo}")
 vuelo_data=$(realpath "${2:-$root/build/tools/vuelo-data}")
 
 # A test never builds the page; it fails when the page is missing or not the one web/ holds.
-for file in index.html page.js page.css; do
-    if ! cmp -s "$root/web/$file" "$page/$file"; then
+for source in "$root"/web/*.html "$root"/web/*.css "$root"/web/*.js; do
+    file=$(basename "$source")
+    if ! cmp -s "$source" "$page/$file"; then
         echo "run.sh: $page holds no page built from web/$file: run tests/web/run.sh --prepare" >&2
         exit 1
     fi

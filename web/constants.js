@@ -1,0 +1,19 @@
+// The program's facts the page needs, as the program states them (page_constants.cpp): the
+// frame's size and the DAC's, and the landscape march's. Known once the program is loaded.
+export let known = false;
+export let screen_width, screen_height, frame_size, palette_size;
+export let eye_height, first_t, t_step, far_t, column_samples, row_steps;
+
+export function read_constants(program) {
+    screen_width = program._vuelo_screen_width();
+    screen_height = program._vuelo_screen_height();
+    frame_size = program._vuelo_frame_size();
+    palette_size = program._vuelo_palette_size();
+    eye_height = program._vuelo_eye_height();
+    first_t = program._vuelo_first_t();
+    t_step = program._vuelo_t_step();
+    far_t = program._vuelo_far_t();
+    column_samples = program._vuelo_column_samples();
+    row_steps = program._vuelo_row_steps();
+    known = true;
+}
