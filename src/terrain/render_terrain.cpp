@@ -25,12 +25,9 @@
 
 namespace {
 
-constexpr int columns = 320;
-constexpr int row_steps = 201;
-constexpr int eye_height = 175;
-constexpr int eye_distance = 277;
+constexpr int columns = screen_width;
 constexpr int map_heights = 256;
-constexpr int row_bytes = 320;
+constexpr int row_bytes = screen_width;
 constexpr int shading_modes = 3;
 // Steps marched by all columns before the next block of steps.
 constexpr int block_steps = 40;
@@ -90,15 +87,15 @@ int shading_index(int16 mode) {
 
 void build_tables() {
     tables.row_step_0_ends = drawing_steps;
-    double t = 1.0;
+    double t = first_t;
     for (int k = 0; k <= drawing_steps; ++k) {
         tables.t[k] = t;
         tables.units[k] = static_cast<std::int64_t>(std::ldexp(t, unit_bits));
-        t = store(ext(t) + ext(0.005));
+        t = store(ext(t) + ext(t_step));
     }
     for (int k = 0; k < drawing_steps; ++k) {
         for (int j = 0; j < columns; ++j) {
-            const split_product p = split(j - 160, k);
+            const split_product p = split(j - centre_column, k);
             tables.across[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
         }
         int rows_at[row_steps];
@@ -109,7 +106,7 @@ void build_tables() {
             // the 200 that can be drawn.
             const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
             tables.row_limit[k][g] =
-                static_cast<uint16>(frame_size - row_bytes * std::min<long>(below, 200));
+                static_cast<uint16>(frame_size - row_bytes * std::min<long>(below, drawing_steps));
         }
         if (rows_at[0] < 0)
             tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
@@ -207,12 +204,11 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     uint8 *frame = demo_resources.frame_buffer;
     const int mode = shading_index(shading_mode);
 
-    const int16 eye_x = wrap16(160 + camera_x);
-    const int16 eye_z = wrap16(flight_clock - eye_distance);
-    const int16 bound = static_cast<int16>(std::clamp(-eye_x, -512, 512));
+    const int16 x = eye_x(camera_x), z = eye_z(flight_clock);
+    const int16 bound = static_cast<int16>(std::clamp(-x, -512, 512));
     uint16 z_rows[drawing_steps];
     for (int k = 0; k < drawing_steps; ++k)
-        z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
+        z_rows[k] = static_cast<uint16>((coordinate(z, split(eye_distance, k)) & 255) * 256);
 
     std::memset(frame, 0, frame_size);
     // The steps go in blocks, all columns through one block before the next, so that the
@@ -225,7 +221,7 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
         const int first_steps = std::clamp(tab.row_step_0_ends + 1 - k0, 0, block_steps);
         for (int j0 = 0; j0 < columns; j0 += interleaved) {
             for (int i = 0; i < interleaved; ++i)
-                column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
+                column_cells(tab.across[j0 + i] + k0, z_rows + k0, x, bound, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
