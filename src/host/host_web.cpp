@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
 // may end while it runs again from there; its exit is then no error of the callback's.
@@ -236,8 +237,10 @@ void frame_shown(long frame) {
     time_controls_frame(frame);
     report_time();
     draw();
-    if (const std::string record = inspect_answer(); !record.empty())
-        web_inspected(record.c_str(), inspect_answer_column(), column_samples);
+    if (const std::string record = inspect_answer(); !record.empty()) {
+        const std::vector<std::uint8_t> column = inspect_answer_column();
+        web_inspected(record.c_str(), column.data(), static_cast<int>(column.size()));
+    }
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

@@ -1,6 +1,7 @@
 #include "study/inspect.h"
 
 #include "command_line/options.h"
+#include "mode13h.h"
 #include "pc/machine.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ std::vector<std::string> records;
 std::map<long, inspected_pixel> asked;
 std::string answer;
 int answer_x = -1;
-std::vector<std::uint8_t> column_heights; // beside the sources, column_samples a column
+std::vector<std::uint8_t> column_heights; // sized by the landscape that writes it
 
 const char *writer_name(pixel_writer by) {
     static const char *const names[] = {"none", "terrain", "sky", "cube", "wave"};
@@ -44,7 +45,7 @@ std::string pair(int a, int b) {
 
 std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
                            const std::uint8_t (*dac)[3], const pixel_source &source) {
-    const int index = screen[y * 320 + x];
+    const int index = screen[y * screen_width + x];
     std::string r = "{\"frame\":" + std::to_string(frame) + ",\"x\":" + std::to_string(x) +
                     ",\"y\":" + std::to_string(y) + ",\"index\":" + std::to_string(index) +
                     ",\"dac\":[" + std::to_string(dac[index][0]) + "," +
@@ -82,10 +83,8 @@ std::string inspect_record(long frame, int x, int y, const std::uint8_t *screen,
 void inspect_start() {
     for (const inspected_pixel &p : options().inspects)
         pending[p.frame].push_back(p);
-    if (!options().inspects.empty()) {
+    if (!options().inspects.empty())
         sources.assign(frame_size, pixel_source{});
-        column_heights.resize(std::size_t(320) * column_samples);
-    }
 }
 
 void inspect_screen_cleared() {
@@ -99,15 +98,18 @@ bool inspect_wanted(long frame) {
 void inspect_ask(long frame, int x, int y) {
     if (sources.empty())
         sources.assign(frame_size, pixel_source{});
-    column_heights.resize(std::size_t(320) * column_samples);
     answer_x = x;
     asked.clear();
     asked[frame] = inspected_pixel{frame, x, y};
     answer.clear();
 }
 
-const std::uint8_t *inspect_answer_column() {
-    return answer_x < 0 ? nullptr : column_heights.data() + std::size_t(answer_x) * column_samples;
+std::vector<std::uint8_t> inspect_answer_column() {
+    if (answer_x < 0)
+        return {};
+    const std::size_t samples = column_heights.size() / screen_width;
+    const auto column = column_heights.begin() + answer_x * samples;
+    return {column, column + samples};
 }
 
 std::string inspect_answer() {
@@ -120,7 +122,7 @@ void inspect_frame_shown(long frame) {
     if (const auto ask = asked.find(frame); ask != asked.end()) {
         const inspected_pixel &p = ask->second;
         answer = inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                sources[p.y * 320 + p.x]);
+                                sources[p.y * screen_width + p.x]);
         asked.erase(ask);
     }
     const auto due = pending.find(frame);
@@ -128,7 +130,7 @@ void inspect_frame_shown(long frame) {
         return;
     for (const inspected_pixel &p : due->second)
         records.push_back(inspect_record(frame, p.x, p.y, machine.video_memory, machine.dac,
-                                         sources[p.y * 320 + p.x]));
+                                         sources[p.y * screen_width + p.x]));
     pending.erase(due);
 }
 
@@ -144,8 +146,8 @@ long pc_frame_drawn() {
     return machine.frames_presented + 1;
 }
 
-std::uint8_t *pc_column_heights() {
-    return column_heights.empty() ? nullptr : column_heights.data();
+std::vector<std::uint8_t> &pc_column_heights() {
+    return column_heights;
 }
 
 bool pc_frame_inspected() {

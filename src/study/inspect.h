@@ -21,9 +21,10 @@ bool inspect_wanted(long frame);
 void inspect_ask(long frame, int x, int y);
 // The record asked for by inspect_ask once it is made, then empty until the next ask.
 std::string inspect_answer();
-// The map heights under the asked pixel's column at each of its column_samples, as the frame
-// inspect_answer() told of drew them, for a cross-section; null before any ask.
-const std::uint8_t *inspect_answer_column();
+// The map heights under the asked pixel's column at each sample of its march, as the last
+// inspected landscape drew them (the frame inspect_answer() told of, when that is one), for a
+// cross-section; empty before any ask or any inspected landscape.
+std::vector<std::uint8_t> inspect_answer_column();
 // The records of --inspect made so far, each a line.
 const std::vector<std::string> &inspect_records();
 
