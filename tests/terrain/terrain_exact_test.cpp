@@ -39,6 +39,7 @@ TEST(march_steps, are_plain_double_sums_of_the_step) {
     for (int k = 0; k <= drawing_steps; ++k) {
         ASSERT_EQ(step_parameter(k), t) << k;
         ASSERT_EQ(static_cast<double>(static_cast<long double>(t) + 0.005), t + 0.005) << k;
+        ASSERT_EQ(store(ext(t) + ext(0.005)), t + 0.005) << k;
         t += 0.005;
     }
     EXPECT_EQ(step_parameter(199), 1.9949999999999788);
