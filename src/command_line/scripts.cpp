@@ -1,5 +1,7 @@
 #include "command_line/scripts.h"
 
+#include "mode13h.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -87,13 +89,14 @@ std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixe
         std::string digits;
         int size;
         int &at;
-    } coordinates[] = {{text.substr(colon + 1, comma - colon - 1), 320, pixel.x},
-                       {text.substr(comma + 1), 200, pixel.y}};
+    } coordinates[] = {{text.substr(colon + 1, comma - colon - 1), screen_width, pixel.x},
+                       {text.substr(comma + 1), screen_height, pixel.y}};
     for (const auto &c : coordinates) {
         if (c.digits.empty() || c.digits.size() > 3 ||
             c.digits.find_first_not_of("0123456789") != std::string::npos ||
             std::stoi(c.digits) >= c.size)
-            return "pixel " + quoted(text) + " is not on the 320 x 200 screen";
+            return "pixel " + quoted(text) + " is not on the " + std::to_string(screen_width) +
+                   " x " + std::to_string(screen_height) + " screen";
         c.at = std::stoi(c.digits);
     }
     return "";

@@ -14,7 +14,7 @@ void demo() {
     r.video_memory = pc_video_memory();
     set_palette(r.palette, 1);
     capture_screen();
-    open_required(r.palette_file, "p2.act");
+    open_required(r.palette_file, mode3_palette_file.name);
     read_and_close(r.palette_file, r.palette, palette_size);
     set_palette(r.palette, 4);
 

@@ -12,13 +12,13 @@ void set_video_mode(int16 mode) {
 void put_pixel(int16 x, int16 y, uint8 colour) {
     // The offset wraps at 16 bits, as it did within the frame's segment. What lands past the
     // frame (row 200, or a wrapped offset) is dropped rather than written beyond the buffer.
-    const uint16 offset = static_cast<uint16>(y * 320 + x);
+    const uint16 offset = static_cast<uint16>(y * screen_width + x);
     if (offset < frame_size)
         demo_resources.frame_buffer[offset] = colour;
 }
 
 void mark_pixel(int16 x, int16 y, const pixel_source &source) {
-    const uint16 offset = static_cast<uint16>(y * 320 + x);
+    const uint16 offset = static_cast<uint16>(y * screen_width + x);
     if (pixel_source *sources = pc_pixel_sources(); sources && offset < frame_size)
         sources[offset] = source;
 }

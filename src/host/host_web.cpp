@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
 // may end while it runs again from there; its exit is then no error of the callback's.
@@ -217,8 +218,10 @@ void frame_shown(long frame) {
     time_controls_frame(frame);
     report_time();
     draw();
-    if (const inspection answer = inspect_answer(); !answer.record.empty())
-        web_inspected(answer.record.c_str(), inspect_answer_column(), column_samples);
+    if (const inspection answer = inspect_answer(); !answer.record.empty()) {
+        const std::vector<std::uint8_t> column = inspect_answer_column();
+        web_inspected(answer.record.c_str(), column.data(), static_cast<int>(column.size()));
+    }
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

@@ -89,7 +89,7 @@ std::vector<std::string> wrap(const std::string &text, std::size_t columns) {
 // White capitals on a dark band across the bottom of the picture, as large as fit, and a line
 // asking for a key.
 void draw_message(SDL_Renderer *renderer, const SDL_Rect &picture, const std::string &message) {
-    const int scale = std::max(1, picture.w / 320);
+    const int scale = std::max(1, picture.w / screen_width);
     const int advance = (glyph_width + 1) * scale, line_height = (glyph_height + 3) * scale;
     const std::size_t columns = std::max(1, (picture.w - 4 * advance) / advance);
     std::vector<std::string> lines = wrap(message, columns);

@@ -8,14 +8,13 @@
 namespace {
 
 std::vector<pixel_source> sources;
-std::vector<std::uint8_t> column_heights; // beside the sources, column_samples a column
+std::vector<std::uint8_t> column_heights; // sized by the landscape that writes it
 
 } // namespace
 
 void pc_keep_pixel_sources() {
     if (sources.empty())
         sources.assign(frame_size, pixel_source{});
-    column_heights.resize(std::size_t(screen_width) * column_samples);
 }
 
 void pc_clear_pixel_sources() {
@@ -26,8 +25,8 @@ pixel_source *pc_pixel_sources() {
     return sources.empty() ? nullptr : sources.data();
 }
 
-std::uint8_t *pc_column_heights() {
-    return column_heights.empty() ? nullptr : column_heights.data();
+std::vector<std::uint8_t> &pc_column_heights() {
+    return column_heights;
 }
 
 long pc_frame_drawn() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum class pixel_writer : std::uint8_t { none, terrain, sky, cube, wave };
 
@@ -22,11 +23,10 @@ struct pixel_source {
 
 // The 64,000 sources of the frame buffer's bytes, or null when no pixel is inspected.
 pixel_source *pc_pixel_sources();
-// The samples of a column's march, t = 1.0, 1.005, ... up to 2.0 (step 0 to at most 200).
-constexpr int column_samples = 201;
-// The map height under each column's ray at every sample, column after column, of the last
-// inspected landscape (for drawing a column's cross-section); null when no pixel is inspected.
-std::uint8_t *pc_column_heights();
+// The map height under each column's ray at every sample of its march, column after column, of
+// the last inspected landscape (for drawing a column's cross-section). Its writer, the landscape's
+// traced march, sizes it: the screen's width times a column's samples; empty until then.
+std::vector<std::uint8_t> &pc_column_heights();
 // The number of the frame being drawn, the next one to be presented (1 for the first).
 long pc_frame_drawn();
 // The next frame to be presented has inspected pixels, so its drawing keeps everything.

@@ -63,20 +63,20 @@ void load_resources() {
     if (!r.frame_buffer)
         fail_unreleased("no se pudo reservar memoria para el buffer temporal de pantalla");
 
-    open_required(r.palette_file, "dac.dat");
+    open_required(r.palette_file, mode1_palette_file.name);
     r.palette = allocate(palette_size);
     if (!r.palette)
         fail_unreleased("no se pudo reservar memoria para la paleta \n");
     read_and_close(r.palette_file, r.palette, palette_size);
 
-    r.height_file = std::fopen("alturas.dat", "rb");
+    r.height_file = std::fopen(height_map_file.name, "rb");
     r.height_map = allocate(map_size);
     if (!r.height_map)
         fail_unreleased("no se pudo reservar memoria para el archivo de alturas");
     if (!read_and_close(r.height_file, r.height_map, map_read_size))
         report("no se pudo leer el archivo de alturas");
 
-    r.colour_file = std::fopen("colores.dat", "rb");
+    r.colour_file = std::fopen(colour_map_file.name, "rb");
     r.colour_map = allocate(map_size);
     if (!r.colour_map)
         fail_and_exit("no se pudo reservar memoria para el archivo de colores");

@@ -130,8 +130,13 @@ void inspect_ask(long frame, int x, int y) {
     answer = {};
 }
 
-const std::uint8_t *inspect_answer_column() {
-    return answer_x < 0 ? nullptr : pc_column_heights() + std::size_t(answer_x) * column_samples;
+std::vector<std::uint8_t> inspect_answer_column() {
+    const std::vector<std::uint8_t> &heights = pc_column_heights();
+    if (answer_x < 0)
+        return {};
+    const std::size_t samples = heights.size() / screen_width;
+    const auto column = heights.begin() + answer_x * samples;
+    return {column, column + samples};
 }
 
 inspection inspect_answer() {

@@ -27,8 +27,9 @@ inspection inspect_answer();
 // wrote it and what that drawing computed ("160,150: terrain, t 1.255, height 63 / ray 18,
 // mode 2, drawn in 200").
 std::string inspect_summary(int x, int y, const pixel_source &source);
-// The map heights under the asked pixel's column at each of its column_samples, as the frame
-// inspect_answer() told of drew them, for a cross-section; null before any ask.
-const std::uint8_t *inspect_answer_column();
+// The map heights under the asked pixel's column at each sample of its march, as the last
+// inspected landscape drew them (the frame inspect_answer() told of, when that is one), for a
+// cross-section; empty before any ask or any inspected landscape.
+std::vector<std::uint8_t> inspect_answer_column();
 // The records of --inspect made so far, each a line.
 const std::vector<std::string> &inspect_records();

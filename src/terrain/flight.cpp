@@ -18,9 +18,9 @@ const struct {
     int16 divisor;
     const char *colour_file;
 } shading_modes[] = {
-    {1, 0xFA, "dac.dat", 1, "colores.dat"},
-    {2, 0x26, "p4.act", 4, "colores.raw"},
-    {3, 0xA8, "p2.act", 4, "colores.dat"},
+    {1, 0xFA, mode1_palette_file.name, 1, colour_map_file.name},
+    {2, 0x26, mode2_palette_file.name, 4, mode2_colour_map_file.name},
+    {3, 0xA8, mode3_palette_file.name, 4, colour_map_file.name},
 };
 
 // A mode key for another mode than the one in force reloads that mode's palette and colour map

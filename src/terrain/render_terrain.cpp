@@ -19,18 +19,14 @@
 #include "terrain.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <type_traits>
 
 namespace {
 
-constexpr int columns = 320;
-constexpr int row_steps = 201;
-constexpr int eye_height = 175;
-constexpr int eye_distance = 277;
+constexpr int columns = screen_width;
 constexpr int map_heights = 256;
-constexpr int row_bytes = 320;
+constexpr int row_bytes = screen_width;
 constexpr int shading_modes = 3;
 // Steps marched by all columns before the next block of steps.
 constexpr int block_steps = 40;
@@ -50,11 +46,60 @@ struct split_product {
     bool fraction;
 };
 
-struct march_tables {
+// Every table but the shading offsets follows from the steps in integers, so the compiler makes
+// them and start-up makes none. Each is a constant of its own, as a compiler bounds the work of
+// making one constant (clang at about a million steps) and each is well within that apart.
+struct step_table {
     double t[drawing_steps + 1];
     std::int64_t units[drawing_steps + 1];
-    // Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
-    int16 across[columns][drawing_steps];
+};
+
+// t_k + 0.005 as the FPU stores it: the extended sum of the two doubles is exact (at most 62
+// bits), so storing it rounds once, as a double addition does.
+constexpr step_table make_steps() {
+    step_table steps{};
+    double t = first_t;
+    for (int k = 0; k <= drawing_steps; ++k) {
+        steps.t[k] = t;
+        steps.units[k] = static_cast<std::int64_t>(t * (fraction_mask + 1));
+        t += t_step;
+    }
+    return steps;
+}
+
+constexpr step_table steps = make_steps();
+
+constexpr split_product split(int a, int k) {
+    // |a| < 2^9 and t_k < 2^53 units, so the product is exact in 64 bits, as it is on the FPU.
+    const std::int64_t product = a * steps.units[k];
+    const std::int64_t fraction = product & fraction_mask;
+    return {static_cast<int>((product - fraction) / (fraction_mask + 1)), fraction != 0};
+}
+
+// Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
+constexpr int coordinate(int e, split_product p) {
+    const int below = e + p.whole;
+    return below + (below < 0 && p.fraction);
+}
+
+// Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
+struct across_table {
+    int16 at[columns][drawing_steps];
+};
+
+constexpr across_table make_across() {
+    across_table across{};
+    for (int j = 0; j < columns; ++j)
+        for (int k = 0; k < drawing_steps; ++k) {
+            const split_product p = split(j - centre_column, k);
+            across.at[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
+        }
+    return across;
+}
+
+constexpr across_table across_products = make_across();
+
+struct row_tables {
     // Per step, for each map height g, the rows whose ray passes below g at this step: the rays
     // of a step rise with the row, so these are row steps 0 ... n - 1, kept as the frame offset
     // of row step n, 64000 - 320 n.
@@ -62,76 +107,68 @@ struct march_tables {
     // Row step 0's ray is below height 0 from this step on, so its march ends there at the
     // latest.
     int row_step_0_ends;
+};
+
+constexpr row_tables make_rows() {
+    row_tables rows{};
+    rows.row_step_0_ends = drawing_steps;
+    for (int k = 0; k < drawing_steps; ++k) {
+        int rows_at[row_steps]{};
+        for (int r = 0; r < row_steps; ++r)
+            rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
+        // The rows' heights rise with the row, so the rows below g only grow with g. Row step
+        // 200 never takes a drawing step, so all 201 rows below g is the same as the 200 that can
+        // be drawn.
+        int below = 0;
+        for (int g = 0; g < map_heights; ++g) {
+            while (below < row_steps && rows_at[below] < g)
+                ++below;
+            rows.row_limit[k][g] =
+                static_cast<uint16>(frame_size - row_bytes * std::min(below, drawing_steps));
+        }
+        if (rows_at[0] < 0)
+            rows.row_step_0_ends = std::min(rows.row_step_0_ends, k);
+    }
+    return rows;
+}
+
+constexpr row_tables rows = make_rows();
+
+struct shading_tables {
     // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
-    int16 shading[shading_modes][drawing_steps];
+    int16 offset[shading_modes][drawing_steps];
     // Per shading mode and block of steps: what its offsets ask of a pixel. Mode 1's are all 0,
     // and only the far steps of mode 3 have negative ones.
     offset_use use[shading_modes][drawing_steps / block_steps];
 };
 
-march_tables tables;
-
-split_product split(int a, int k) {
-    // |a| < 2^9 and t_k < 2^53 units, so the product is exact in 64 bits, as it is on the FPU.
-    const std::int64_t product = a * tables.units[k];
-    const std::int64_t fraction = product & fraction_mask;
-    return {static_cast<int>((product - fraction) / (fraction_mask + 1)), fraction != 0};
-}
-
-// Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
-int coordinate(int e, split_product p) {
-    const int below = e + p.whole;
-    return below + (below < 0 && p.fraction);
-}
-
 int shading_index(int16 mode) {
     return mode == 1 ? 0 : mode == 2 ? 1 : 2;
 }
 
-void build_tables() {
-    tables.row_step_0_ends = drawing_steps;
-    double t = 1.0;
-    for (int k = 0; k <= drawing_steps; ++k) {
-        tables.t[k] = t;
-        tables.units[k] = static_cast<std::int64_t>(std::ldexp(t, unit_bits));
-        t = store(ext(t) + ext(0.005));
-    }
+// A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1 adds
+// nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant, cut at 0.
+// Shade computes in the software extended arithmetic, which the compiler cannot run, so these are
+// made at the first frame: 400 shades.
+shading_tables make_shading() {
+    shading_tables shading{};
     for (int k = 0; k < drawing_steps; ++k) {
-        for (int j = 0; j < columns; ++j) {
-            const split_product p = split(j - 160, k);
-            tables.across[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
-        }
-        int rows_at[row_steps];
-        for (int r = 0; r < row_steps; ++r)
-            rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
-        for (int g = 0; g < map_heights; ++g) {
-            // Row step 200 never takes a drawing step, so all 201 rows below g is the same as
-            // the 200 that can be drawn.
-            const auto below = std::lower_bound(rows_at, rows_at + row_steps, g) - rows_at;
-            tables.row_limit[k][g] =
-                static_cast<uint16>(frame_size - row_bytes * std::min<long>(below, 200));
-        }
-        if (rows_at[0] < 0)
-            tables.row_step_0_ends = std::min(tables.row_step_0_ends, k);
-        // A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1
-        // adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a
-        // constant, cut at 0.
-        const double drawn_at = tables.t[k + 1];
-        tables.shading[0][k] = 0;
-        tables.shading[1][k] = shade(2, 0, drawn_at);
-        tables.shading[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+        const double drawn_at = steps.t[k + 1];
+        shading.offset[0][k] = 0;
+        shading.offset[1][k] = shade(2, 0, drawn_at);
+        shading.offset[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
         for (int m = 0; m < shading_modes; ++m)
-            tables.use[m][k / block_steps] =
-                std::max(tables.use[m][k / block_steps], tables.shading[m][k] < 0   ? add_and_cut
-                                                         : tables.shading[m][k] > 0 ? add_offset
-                                                                                    : no_offset);
+            shading.use[m][k / block_steps] =
+                std::max(shading.use[m][k / block_steps], shading.offset[m][k] < 0   ? add_and_cut
+                                                          : shading.offset[m][k] > 0 ? add_offset
+                                                                                     : no_offset);
     }
+    return shading;
 }
 
-const march_tables &built_tables() {
-    static const bool built = (build_tables(), true);
-    (void)built;
-    return tables;
+const shading_tables &shading() {
+    static const shading_tables made = make_shading();
+    return made;
 }
 
 // The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
@@ -201,18 +238,17 @@ inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint
 // have left; the frame is the only thing the rest of the demo sees.
 template <column_cells_fn column_cells>
 void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    const march_tables &tab = built_tables();
+    const shading_tables &shades = shading();
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
     uint8 *frame = demo_resources.frame_buffer;
     const int mode = shading_index(shading_mode);
 
-    const int16 eye_x = wrap16(160 + camera_x);
-    const int16 eye_z = wrap16(flight_clock - eye_distance);
-    const int16 bound = static_cast<int16>(std::clamp(-eye_x, -512, 512));
+    const int16 x = eye_x(camera_x), z = eye_z(flight_clock);
+    const int16 bound = static_cast<int16>(std::clamp(-x, -512, 512));
     uint16 z_rows[drawing_steps];
     for (int k = 0; k < drawing_steps; ++k)
-        z_rows[k] = static_cast<uint16>((coordinate(eye_z, split(eye_distance, k)) & 255) * 256);
+        z_rows[k] = static_cast<uint16>((coordinate(z, split(eye_distance, k)) & 255) * 256);
 
     std::memset(frame, 0, frame_size);
     // The steps go in blocks, all columns through one block before the next, so that the
@@ -222,10 +258,10 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     uint16 cells[interleaved][block_steps];
     for (int k0 = 0; k0 < drawing_steps; k0 += block_steps) {
         // Row step 0 may still be marching in the first steps, and its pixels go elsewhere.
-        const int first_steps = std::clamp(tab.row_step_0_ends + 1 - k0, 0, block_steps);
+        const int first_steps = std::clamp(rows.row_step_0_ends + 1 - k0, 0, block_steps);
         for (int j0 = 0; j0 < columns; j0 += interleaved) {
             for (int i = 0; i < interleaved; ++i)
-                column_cells(tab.across[j0 + i] + k0, z_rows + k0, eye_x, bound, cells[i]);
+                column_cells(across_products.at[j0 + i] + k0, z_rows + k0, x, bound, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
@@ -233,8 +269,8 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
             uint8 *out = frame + j0;
             const auto march = [&](auto row_step_0, auto use, int from, int to) {
                 for (int k = from; k < to; ++k) {
-                    const uint16 *limit = tab.row_limit[k0 + k];
-                    const int shading = tab.shading[mode][k0 + k];
+                    const uint16 *limit = rows.row_limit[k0 + k];
+                    const int shading = shades.offset[mode][k0 + k];
                     at0 = sample<row_step_0, use>(at0, heights[cells[0][k]], colours[cells[0][k]],
                                                   limit, shading, out);
                     at1 = sample<row_step_0, use>(at1, heights[cells[1][k]], colours[cells[1][k]],
@@ -254,7 +290,7 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
                 }
             };
             const auto march_using = [&](auto row_step_0, int from, int to) {
-                switch (tab.use[mode][k0 / block_steps]) {
+                switch (shades.use[mode][k0 / block_steps]) {
                 case no_offset:
                     return march(row_step_0, std::integral_constant<offset_use, no_offset>(), from,
                                  to);
@@ -286,16 +322,15 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
 } // namespace
 
 double step_parameter(int k) {
-    return built_tables().t[k];
+    return steps.t[k];
 }
 
 int16 ray_coordinate(int e, int a, int k) {
-    built_tables();
     return wrap16(coordinate(e, split(a, k)));
 }
 
 int16 shading_offset(int16 mode, int k) {
-    return built_tables().shading[shading_index(mode)][k];
+    return shading().offset[shading_index(mode)][k];
 }
 
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {

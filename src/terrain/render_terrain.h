@@ -2,6 +2,7 @@
 // derived from it, shared by the renderer and the tests that prove the rules.
 #pragma once
 
+#include "march.h"
 #include "numeric.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 // Every march starts at t = 1.0 and only ever adds 0.005, so every column walks the same sequence
 // t_0 = 1.0, t_1 = 1.005, ... in lockstep. Samples 0 ... 199 can draw (their t after the step is
 // below the far limit); a sample at step 200 or later always leaves its pixel sky.
-constexpr int drawing_steps = 200;
+constexpr int drawing_steps = column_samples - 1;
 
 // t_k for k = 0 ... 200.
 double step_parameter(int k);

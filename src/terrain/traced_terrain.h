@@ -8,6 +8,7 @@
 #include "pc/pixel_sources.h"
 
 // Writes the frame render_terrain writes, and for every pixel of it its source into `sources`
-// (drawn in frame `frame`).
+// (drawn in frame `frame`); and into pc_column_heights(), sized to the screen's width times
+// column_samples, the map height under each column's ray at every sample.
 void render_terrain_traced(int16 shading_mode, int16 flight_clock, int16 camera_x,
                            pixel_source *sources, long frame);

@@ -141,13 +141,13 @@ void run_wave() {
     set_video_mode(0x13);
     capture_screen();
 
-    open_required(r.palette_file, "p5.act");
+    open_required(r.palette_file, picture_palette_file.name);
     r.palette = allocate(palette_size);
     read_and_close(r.palette_file, r.palette, palette_size);
     set_palette(r.palette, 4);
     release(r.palette);
 
-    open_required(r.colour_file, "sin.raw");
+    open_required(r.colour_file, picture_file.name);
     r.colour_map = allocate(picture_width * picture_height);
     read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
 

@@ -46,7 +46,7 @@ void frame_shown(long frame) {
     const bytes now(machine.video_memory, machine.video_memory + frame_size);
     if (asking) {
         answers.push_back(inspect_answer().record);
-        columns.emplace_back(inspect_answer_column(), inspect_answer_column() + column_samples);
+        columns.push_back(inspect_answer_column());
         same_frame.push_back(now == first_seen);
         asking = false;
         if (++next_ask == asks.size()) {
@@ -114,8 +114,10 @@ TEST(inspect_on_demand, gives_the_record_of_a_straight_run_and_the_same_frame) {
     for (std::size_t i = 0; i < asks.size(); ++i) {
         EXPECT_EQ(answers[i], expected[i]) << "ask " << i;
         EXPECT_TRUE(same_frame[i]) << "ask " << i << ": frame " << asks[i].frame;
-        // The column's cross-section has the height the march hit at the pixel's sample.
+        // The column's cross-section, a height at each of the 201 samples from t = 1.0 to 2.0,
+        // has the height the march hit at the pixel's sample.
         if (expected[i].find("\"terrain\"") != std::string::npos) {
+            EXPECT_EQ(columns[i].size(), 201u) << "ask " << i;
             EXPECT_EQ(columns[i].at(number(expected[i], "step")), number(expected[i], "height"))
                 << "ask " << i;
         }

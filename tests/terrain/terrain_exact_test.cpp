@@ -1,11 +1,13 @@
-// The fast landscape renderer against the plain one, written straight from the rules with x87
-// long double: the integer rules it rests on, proved over every case that can arise, and whole
-// frames compared byte for byte over maps, modes, clocks and camera positions.
+// The fast landscape renderer and the traced one against the plain one, written straight from the
+// rules with x87 long double: the integer rules the fast one rests on, proved over every case that
+// can arise, and whole frames compared byte for byte over maps, modes, clocks and camera positions,
+// with the traced one's record of each pixel held against the pixel.
 #include "reference/plain_terrain.h"
 #include "resources/resources.h"
 #include "support.h"
 #include "terrain/render_terrain.h"
 #include "terrain/terrain.h"
+#include "terrain/traced_terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ TEST(march_steps, are_plain_double_sums_of_the_step) {
     for (int k = 0; k <= drawing_steps; ++k) {
         ASSERT_EQ(step_parameter(k), t) << k;
         ASSERT_EQ(static_cast<double>(static_cast<long double>(t) + 0.005), t + 0.005) << k;
+        ASSERT_EQ(store(ext(t) + ext(0.005)), t + 0.005) << k;
         t += 0.005;
     }
     EXPECT_EQ(step_parameter(199), 1.9949999999999788);
@@ -97,13 +100,17 @@ TEST(shading_offsets, give_the_shade_of_every_colour_at_every_step) {
     }
 }
 
-using renderer = void (*)(int16, int16, int16);
+using renderer = std::function<void(int16, int16, int16)>;
+
+// The frame the traced renderer's records say it drew in.
+constexpr long traced_frame = 77;
 
 struct terrain_frames : testing::Test {
     bytes heights = bytes(65536, 0);
     bytes colours = bytes(65536, 0);
     bytes expected = bytes(65536, 0xEE); // 64,000 and a guard zone
     bytes actual = bytes(65536, 0xEE);
+    std::vector<pixel_source> sources = std::vector<pixel_source>(64000);
 
     void SetUp() override {
         demo_resources.height_map = heights.data();
@@ -114,15 +121,55 @@ struct terrain_frames : testing::Test {
     }
     void TearDown() override { demo_resources = {}; }
 
-    // Renders one frame with the plain renderer and with both builds of the fast one.
+    // Each pixel's record as the traced renderer kept it, beside the frame it left in `actual`,
+    // says how the pixel came to be: a hit of the map at its cell (above the ray there) shaded at
+    // its t, or sky; and the column's map heights it kept have that cell's height at the hit's
+    // sample.
+    testing::AssertionResult sources_tell_the_frame(int16 mode) const {
+        const std::vector<uint8> &column_heights = pc_column_heights();
+        for (int i = 0; i < 64000; ++i) {
+            const pixel_source &s = sources[i];
+            const int x = i % 320, y = i / 320;
+            const auto fault = [&](const char *what) {
+                return testing::AssertionFailure() << "traced: pixel (" << x << ", " << y << ") "
+                                                   << what << ", in mode " << mode;
+            };
+            if (s.frame != traced_frame || s.row_step != 200 - y)
+                return fault("is recorded in another frame or row");
+            if (s.by == pixel_writer::sky) {
+                if (actual[i] != 0)
+                    return fault("is sky but not 0");
+                continue;
+            }
+            if (s.by != pixel_writer::terrain)
+                return fault("is neither terrain nor sky");
+            const int cell = s.cell[1] * 256 + s.cell[0];
+            if (s.height != heights[cell] || s.colour != colours[cell] || s.mode != mode)
+                return fault("has another cell's height or colour, or another mode");
+            if (s.height <= s.ray_height || s.t >= 2.0)
+                return fault("is a hit below its ray or past the far limit");
+            if (actual[i] != (plain_shade(mode, s.colour, s.t) & 255))
+                return fault("is not its colour shaded at its t");
+            if (column_heights.at(x * 201 + s.step) != s.height)
+                return fault("has another height in its column's cross-section");
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Renders one frame with the plain renderer, both builds of the fast one and the traced one.
     testing::AssertionResult same_frame(int16 mode, int16 clock, int16 camera) {
         std::fill(expected.begin(), expected.end(), 0xEE);
         demo_resources.frame_buffer = expected.data();
         plain_render_terrain(mode, clock, camera);
+        const renderer traced = [this](int16 m, int16 c, int16 x) {
+            std::fill(sources.begin(), sources.end(), pixel_source{});
+            render_terrain_traced(m, c, x, sources.data(), traced_frame);
+        };
         for (const auto &[name, render] :
              {std::pair<const char *, renderer>{"vector", render_terrain_vector},
               {"scalar", render_terrain_scalar},
-              {"render_terrain", render_terrain}}) {
+              {"render_terrain", render_terrain},
+              {"traced", traced}}) {
             std::fill(actual.begin(), actual.end(), 0xAB);
             demo_resources.frame_buffer = actual.data();
             render(mode, clock, camera);
@@ -135,6 +182,8 @@ struct terrain_frames : testing::Test {
                            << " at clock " << clock << ", camera " << camera;
             }
         }
+        if (auto told = sources_tell_the_frame(mode); !told)
+            return told << " at clock " << clock << ", camera " << camera;
         return testing::AssertionSuccess();
     }
 
