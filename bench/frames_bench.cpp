@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,30 @@ void cube_frame(benchmark::State &state) {
         draw_cube();
 }
 
+// The cube's twelve edges alone, as the first frames of the flight turn it: the vertex pairs whose
+// numbers differ in one bit (one coordinate of the model).
+void cube_lines(benchmark::State &state) {
+    use(default_data(), 3);
+    start_cube();
+    std::vector<std::array<int16, 16>> poses(path_frames);
+    for (auto &pose : poses) {
+        draw_cube();
+        for (int v = 0; v < 8; ++v)
+            project_vertex(cube_vertices[v], pose[2 * v], pose[2 * v + 1]);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &pose = poses[i];
+        for (int v = 0; v < 8; ++v)
+            for (int w = v + 1; w < 8; ++w)
+                if (__builtin_popcount(v ^ w) == 1)
+                    draw_line(pose[2 * v], pose[2 * v + 1], pose[2 * w], pose[2 * w + 1], 255);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) % poses.size();
+    }
+}
+
 void wave_frame(benchmark::State &state) {
     use(default_data(), 3);
     bytes picture(picture_width * picture_height);
@@ -160,6 +185,7 @@ void register_benchmarks() {
                                      r.render)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("cube_frame", cube_frame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("cube_lines", cube_lines)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("wave_frame", wave_frame)->Unit(benchmark::kMicrosecond);
 }
 
