@@ -132,13 +132,16 @@ void cube_lines(benchmark::State &state) {
         for (int v = 0; v < 8; ++v)
             project_vertex(cube_vertices[v], pose[2 * v], pose[2 * v + 1]);
     }
+    std::vector<std::array<int, 2>> edges;
+    for (int v = 0; v < 8; ++v)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(v & bit))
+                edges.push_back({v, v | bit});
     std::size_t i = 0;
     for (auto _ : state) {
         const auto &pose = poses[i];
-        for (int v = 0; v < 8; ++v)
-            for (int w = v + 1; w < 8; ++w)
-                if (__builtin_popcount(v ^ w) == 1)
-                    draw_line(pose[2 * v], pose[2 * v + 1], pose[2 * w], pose[2 * w + 1], 255);
+        for (const auto &[v, w] : edges)
+            draw_line(pose[2 * v], pose[2 * v + 1], pose[2 * w], pose[2 * w + 1], 255);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
         i = (i + 1) % poses.size();
