@@ -145,7 +145,7 @@ TEST(draw_line, integer_walk_gives_the_rules_points) {
 
 TEST(draw_line, integer_walk_gives_the_rules_points_for_every_small_segment) {
     // Every segment up to 40 units a side from starts near 0 and near the ends of the 16-bit
-    // range, where the rounding of the sum decides most points next to whole numbers.
+    // range, where the sum's rounding reaches whole numbers from the farthest below them.
     for (const int16 start : {0, 280, -7, 32767, -32768, -32767, 20000, -20001})
         for (int dx = -40; dx <= 40; ++dx)
             for (int dy = -40; dy <= 40; ++dy) {
