@@ -1,12 +1,14 @@
 #include "wave.h"
 
 #include "display/display.h"
+#include "mode13h.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The degree conversion uses 3.141592, not a more precise pi.
@@ -50,6 +52,18 @@ const row_shifts &shifts_of(std::size_t frame, const wave_state &wave) {
     return shifts;
 }
 
+// Puts `count` bytes of `colours` in row y from column x on, byte j where put_pixel(wrap16(x + j),
+// y) puts it: a row wholly inside the frame in one copy, any other byte by byte through put_pixel,
+// which wraps and drops what lands past the frame.
+void put_row(int16 x, int16 y, const uint8 *colours, int count) {
+    if (y >= 0 && y < screen_height && x >= 0 && x + count <= screen_width) {
+        std::memcpy(demo_resources.frame_buffer + y * screen_width + x, colours, count);
+        return;
+    }
+    for (int j = 0; j < count; ++j)
+        put_pixel(wrap16(x + j), y, colours[j]);
+}
+
 // Where pixels are inspected: pixel (x, y) shows picture pixel (j, i) of a row shifted by `shift`,
 // drawn in frame `frame`.
 void mark_wave_pixel(int16 x, int16 y, int j, int i, int shift, long frame) {
@@ -81,13 +95,14 @@ void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, con
             if (!last && lo[i] == -reach && hi[i] == picture_width + reach)
                 continue;
             const auto put = [&](int begin, int end) {
-                for (int at = begin; at < end; ++at) {
-                    put_pixel(wrap16(x + at), wrap16(y + i),
-                              picture[i * picture_width + at - from]);
-                    if (traced)
+                if (begin >= end)
+                    return;
+                put_row(wrap16(x + begin), wrap16(y + i),
+                        &picture[i * picture_width + begin - from], end - begin);
+                if (traced)
+                    for (int at = begin; at < end; ++at)
                         mark_wave_pixel(wrap16(x + at), wrap16(y + i), at - from, i, from,
                                         drawn_now - static_cast<long>(skipped.size() - n));
-                }
             };
             if (last) {
                 put(from, to);
@@ -115,8 +130,7 @@ void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *pictu
         const int16 shift = row_shift(phase);
         if (shifts)
             shifts[i] = static_cast<std::int8_t>(shift);
-        for (uint16 j = 0; j < width; ++j)
-            put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
+        put_row(wrap16(x + shift), wrap16(y + i), &picture[i * width], width);
         if (traced)
             for (uint16 j = 0; j < width; ++j)
                 mark_wave_pixel(wrap16(x + j + shift), wrap16(y + i), j, i, shift, drawn_now);

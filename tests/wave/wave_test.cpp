@@ -1,10 +1,13 @@
+#include "display/display.h"
 #include "resources/resources.h"
 #include "support.h"
 #include "wave/wave.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -96,6 +99,40 @@ TEST(wave_blit, earlier_placements_stay_beside_each_row) {
         // Right of the row, the columns only the shifted placement covered keep its pixels.
         for (int j = 200 - shifted; j < 200; ++j)
             ASSERT_EQ(frame[(25 + row) * 320 + 55 + j + shifted], picture[row * 200 + j]);
+    }
+    demo_resources.frame_buffer = nullptr;
+}
+
+TEST(wave_blit, rows_across_the_frames_edges_land_where_put_pixel_puts_each_byte) {
+    // One phase turn over the rows, so the shifts run through -19..19 (row 0's is 0): rows inside
+    // the frame are copied whole, the rest go byte by byte, wrapping into the row above or below
+    // or at 16 bits, or dropped past the frame. Rows touch each edge of the frame's memory: from
+    // x = -1 in row 0, up to x = 320 in row 199, in rows -1 and 200.
+    const struct {
+        int16 x, y;
+    } places[] = {{55, 25},  {5, 25},   {115, 25}, {-1, 0},    {121, 199},  {55, -1},
+                  {55, 100}, {55, -30}, {-190, 3}, {300, 190}, {32700, 20}, {-32768, 32700}};
+    const double step = 360.0 / picture_height;
+    // The frame between guard bytes, which no write may reach.
+    constexpr std::size_t guard = 1024;
+    bytes before(guard + frame_size + guard);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<uint8>(i * 7 + i / 320);
+    for (const auto &place : places) {
+        bytes fast = before, by_pixel = before;
+        std::int8_t shifts[picture_height];
+        demo_resources.frame_buffer = fast.data() + guard;
+        wave_blit(place.x, place.y, picture_width, picture_height, picture.data(), 0.0, step,
+                  shifts);
+        ASSERT_EQ(shifts[0], 0);
+        ASSERT_EQ(*std::min_element(shifts, shifts + picture_height) + 0, -19);
+        ASSERT_EQ(*std::max_element(shifts, shifts + picture_height) + 0, 19);
+        demo_resources.frame_buffer = by_pixel.data() + guard;
+        for (int i = 0; i < picture_height; ++i)
+            for (int j = 0; j < picture_width; ++j)
+                put_pixel(wrap16(place.x + j + shifts[i]), wrap16(place.y + i),
+                          picture[i * picture_width + j]);
+        EXPECT_TRUE(fast == by_pixel) << "at (" << place.x << ", " << place.y << ")";
     }
     demo_resources.frame_buffer = nullptr;
 }
