@@ -14,7 +14,8 @@ set(vuelo_demo_sources
   terrain/flight.cpp
   terrain/shade.cpp
   terrain/traced_terrain.cpp
-  wave/wave.cpp)
+  wave/wave.cpp
+  wave/wave_motion.cpp)
 set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
 # The program's entry: the demo on the PC that the host side switches on.
 set(vuelo_program_sources program/main.cpp)

@@ -2,6 +2,7 @@
 #include "resources/resources.h"
 #include "support.h"
 #include "wave/wave.h"
+#include "wave/wave_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,36 @@ TEST(wave_motion, speed_turns_first_in_frame_2002) {
     advance_wave(wave);
     EXPECT_EQ(wave.wave_phase, 0.002);
     EXPECT_DOUBLE_EQ(wave.row_phase_step, 0.000002);
+}
+
+// A row is shifted the full 20 only at a phase whose sine is exactly +-1, in the scene's degrees
+// (pi taken as 3.141592): such rows are noted by frame; rows a hair away, shifted 19, are not.
+TEST(wave_motion, rows_shifted_the_full_20_are_noted_by_frame) {
+    const double peak = 90.000018723972261, trough = 270.00005617191675;
+    ASSERT_EQ(row_shift(peak), 20);
+    ASSERT_EQ(row_shift(trough), -20);
+    ASSERT_EQ(row_shift(peak + 0.0002), 19);
+    // Frame 0: every row at the peak; 1: row 0 at the trough, the rest 120 degrees on a row;
+    // 2: a hair off the peak; 3: at the peak but never run through unseen.
+    note_wave_state(0, {peak, 0.0, 0.0, 0.0}, true);
+    note_wave_state(1, {trough, 0.0, 0.0, 120.0}, true);
+    note_wave_state(2, {peak + 0.0002, 0.0, 0.0, 0.0}, true);
+    note_wave_state(3, {peak, 0.0, 0.0, 0.0}, false);
+    bool left[picture_height], right[picture_height];
+    const struct {
+        std::size_t first, end;
+        bool left_0, right_0, left_1;
+    } cases[] = {{0, 1, false, true, false},
+                 {1, 2, true, false, false},
+                 {2, 4, false, false, false},
+                 {0, 4, true, true, false}};
+    for (const auto &c : cases) {
+        full_shifts(c.first, c.end, left, right);
+        EXPECT_EQ(left[0], c.left_0) << c.first << "-" << c.end;
+        EXPECT_EQ(right[0], c.right_0) << c.first << "-" << c.end;
+        EXPECT_EQ(left[1], c.left_1) << c.first << "-" << c.end;
+        EXPECT_EQ(right[picture_height - 1], c.right_0) << c.first << "-" << c.end;
+    }
 }
 
 TEST(wave_blit, earlier_placements_stay_beside_each_row) {
