@@ -19,6 +19,26 @@ bool is_switch(const CLI::Option &opt) {
     return opt.get_expected_max() == 0;
 }
 
+// Text, as a config file holds it: UTF-8 with no control character but the tab.
+bool is_text(const std::string &line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const int continuation = byte < 0x80                   ? 0
+                                 : byte >= 0xC2 && byte < 0xE0 ? 1
+                                 : byte >= 0xE0 && byte < 0xF0 ? 2
+                                 : byte >= 0xF0 && byte < 0xF5 ? 3
+                                                               : -1;
+        if (continuation < 0 || (byte < 0x20 && byte != '\t') || byte == 0x7F ||
+            i + continuation >= line.size())
+            return false;
+        for (int k = 1; k <= continuation; ++k)
+            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += 1 + continuation;
+    }
+    return true;
+}
+
 } // namespace
 
 const char *const config_file_missing = "does not exist";
@@ -60,9 +80,8 @@ std::vector<CLI::ConfigItem> config_reader::from_config(std::istream &input) con
         const std::string at = file + ":" + std::to_string(number) + ": ";
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        for (const char c : line)
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
-                throw usage_error(at + "binary data, not a NAME = VALUE line");
+        if (!is_text(line))
+            throw usage_error(at + "binary data, not a NAME = VALUE line");
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#' || line[first] == ';')
             continue;

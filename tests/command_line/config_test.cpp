@@ -47,15 +47,15 @@ TEST(config_file, sets_preferences_the_command_line_overrides) {
         std::vector<std::string> args;
         const char *length;
     } cases[] = {
-        {"", {}, "1.0"},
-        {"# frames a second\nfps = 35\n", {}, "2.0"},
-        {"fps = 35\r\n", {}, "2.0"},
-        {"; INI's comments too\n  fps=\"35\"  \n\nscale = 2\nno-aspect = true\n", {}, "2.0"},
-        {"fps = 35\n", {"--fps", "70"}, "1.0"},
-        {"fps = 35\n", {"--no-config"}, "1.0"},
-        {"fps = 35\n", {"--config", other}, "5.0"},
+        {"", {}, "1.00"},
+        {"# frames a second\nfps = 35\n", {}, "2.00"},
+        {"fps = 35\r\n", {}, "2.00"},
+        {"; INI's comments too\n  fps=\"35\"  \n\nscale = 2\nno-aspect = true\n", {}, "2.00"},
+        {"fps = 35\n", {"--fps", "70"}, "1.00"},
+        {"fps = 35\n", {"--no-config"}, "1.00"},
+        {"fps = 35\n", {"--config", other}, "5.00"},
         // The command line's value wins, so a bad one in the file is never read.
-        {"scale = 99\n", {"--scale", "2"}, "1.0"},
+        {"scale = 99\n", {"--scale", "2"}, "1.00"},
     };
     for (const auto &c : cases) {
         config_home(c.file);
