@@ -35,12 +35,16 @@ set(vuelo_study_sources
   study/replay.cpp
   study/study.cpp)
 
-# The command line: options, key scripts, frame lists and where the data set is.
+# The command line: options, the config file, key scripts, frame lists, moments and where the
+# data set is (a seed's made by vuelo-data's generator, which the command line links).
 set(vuelo_command_line_sources
+  command_line/config_file.cpp
   command_line/data_dir.cpp
   command_line/help_format.cpp
+  command_line/moment_link.cpp
   command_line/options.cpp
-  command_line/scripts.cpp)
+  command_line/scripts.cpp
+  command_line/seed_set.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
 set(vuelo_host_sources host/power_on.cpp)

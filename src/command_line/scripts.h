@@ -30,4 +30,8 @@ std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixe
 // A plain frame number of at least `lowest`.
 std::string parse_frame_number(const std::string &text, long lowest, long &frame);
 
+// `text` as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
+// the message stays one readable line whatever was typed.
+std::string in_quotes(const std::string &text);
+
 bool frame_listed(const std::vector<frame_range> &ranges, long frame);
