@@ -1,5 +1,4 @@
-// The program's --seed: vuelo-data's reading of a seed and its generated set, for vuelo.
-#include "command_line/seed_set.h"
+#include "seed_set.h"
 
 #include "data_set.h"
 #include "seed.h"
