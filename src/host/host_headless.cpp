@@ -15,6 +15,7 @@ host headless;
 const host &headless_power_on() {
     headless = unshown;
     headless.frame_shown = progress_frame;
+    headless.frame_passed = progress_frame;
     const long frames = options().frames, pause_at = options().pause_at;
     progress_start(frames > 0 && pause_at > 0 ? std::min(frames, pause_at)
                                               : std::max(frames, pause_at));

@@ -262,8 +262,11 @@ void delay(unsigned milliseconds) {
     take_typed();
 }
 
-const host web_page = {mode_set, console, frame_shown, wait_key, delay, true};
-const host web_page_headless = {mode_set, console, frame_shown, wait_key, delay, false};
+void frame_passed(long) {}
+
+const host web_page = {mode_set, console, frame_shown, frame_passed, wait_key, delay, true};
+const host web_page_headless = {mode_set, console, frame_shown, frame_passed,
+                                wait_key, delay,   false};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "pc/scene.h"
 #include "study/inspect.h"
 #include "study/key_log.h"
+#include "study/replay.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -281,6 +282,18 @@ void frame_shown(long frame) {
     show_time(true);
 }
 
+// Going to a frame far away: the title says so a few times a second, and the window keeps
+// answering the window system (its events wait until the frame is there).
+void frame_passed(long frame) {
+    if (!window || SDL_GetTicks64() - titled_at < 100)
+        return;
+    titled_at = SDL_GetTicks64();
+    SDL_SetWindowTitle(window, ("vuelo  |  going to frame " + std::to_string(replay_target()) +
+                                ": " + std::to_string(frame))
+                                   .c_str());
+    SDL_PumpEvents();
+}
+
 bool wait_key() {
     if (!window) {
         type(read_terminal_key());
@@ -303,7 +316,7 @@ void delay(unsigned milliseconds) {
         take_events(static_cast<int>(std::min<Uint64>(until - now, signal_check_ms)));
 }
 
-const host sdl_window = {mode_set, console, frame_shown, wait_key, delay, true};
+const host sdl_window = {mode_set, console, frame_shown, frame_passed, wait_key, delay, true};
 
 // Xlib ends the program when the display goes away; SDL_Quit would then wait for it forever.
 bool display_lost;

@@ -41,6 +41,8 @@ void frame_shown(long frame) {
         captures_dump(frame);
     if (!replay_hidden(frame))
         chosen->frame_shown(frame);
+    else
+        chosen->frame_passed(frame);
     if (first_time)
         captures_record(frame_time_us(frame));
 }

@@ -69,7 +69,7 @@ void reset_machine() {
 
 } // namespace
 
-const host unshown = {nothing, no_console, no_frame, nobody_answers, no_delay, false};
+const host unshown = {nothing, no_console, no_frame, no_frame, nobody_answers, no_delay, false};
 
 void pc_connect(const host &shown, const study &study) {
     shown_by = &shown;

@@ -27,6 +27,10 @@ long replay_furthest() {
     return furthest;
 }
 
+long replay_target() {
+    return first_shown;
+}
+
 bool replay_frame_done(long frame) {
     if (frame > furthest)
         furthest = frame;

@@ -13,6 +13,8 @@ bool replay_hidden(long frame);
 bool replay_first_time(long frame);
 // The last frame the run has reached so far.
 long replay_furthest();
+// The frame the run is going to, or has reached: the first one shown since the last seek.
+long replay_target();
 
 // Inside the PC: frame `frame` has been shown (or run through); true when the host went back, so
 // the program starts again from power-on.

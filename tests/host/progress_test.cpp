@@ -43,8 +43,9 @@ TEST(progress, a_headless_run_on_a_terminal_says_frame_scene_and_rate) {
         const char *first; // the line's first update, up to its rate
     } cases[] = {
         {{"--frames", "40"}, "\rvuelo: frame 1 of 40, flight, "},
-        // The frames before --pause-at pass unseen; the run ends at that frame.
-        {{"--frames", "50", "--pause-at", "30"}, "\rvuelo: frame 30 of 30, flight, "},
+        // The frames before --pause-at pass unseen, counted all the same; the run ends at that
+        // frame.
+        {{"--frames", "50", "--pause-at", "30"}, "\rvuelo: frame 1 of 30, flight, "},
         // No last frame: the wave ends on the key of frame 60.
         {{"--keys", "esc@20,q@60"}, "\rvuelo: frame 1, flight, "},
     };
