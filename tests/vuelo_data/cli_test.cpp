@@ -261,10 +261,13 @@ TEST(cli, an_output_directory_that_cannot_be_made_is_one_line) {
     std::filesystem::create_directory(locked);
     std::filesystem::permissions(locked, std::filesystem::perms(geteuid() == 0 ? 0700 : 0500));
     write_file(scratch + "/file", {1});
-    // Root may enter any directory: the run is made as nobody, which may not.
+    // Root may enter any directory: the run is made as nobody, which may not, with a copy of
+    // the program where nobody may run it.
+    const std::string program = scratch + "/vuelo-data";
+    std::filesystem::copy_file(VUELO_DATA_PROGRAM, program);
     const std::vector<std::string> as_nobody =
         geteuid() == 0 ? std::vector<std::string>{"--reuid=nobody", "--regid=nogroup",
-                                                  "--clear-groups", VUELO_DATA_PROGRAM}
+                                                  "--clear-groups", program}
                        : std::vector<std::string>{};
     const struct {
         const char *name;
@@ -278,14 +281,10 @@ TEST(cli, an_output_directory_that_cannot_be_made_is_one_line) {
         {"a file in the way", scratch + "/file/set", false, "Not a directory"},
     };
     for (const auto &c : cases) {
-        const run_result run = c.unprivileged && !as_nobody.empty()
-                                   ? run_command(SETPRIV,
-                                                 [&] {
-                                                     auto args = as_nobody;
-                                                     args.push_back(c.dir);
-                                                     return args;
-                                                 }())
-                                   : run_vuelo_data({c.dir});
+        std::vector<std::string> args = as_nobody;
+        args.push_back(c.dir);
+        const run_result run = c.unprivileged && !as_nobody.empty() ? run_command(SETPRIV, args)
+                                                                    : run_vuelo_data({c.dir});
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err,
                   "vuelo-data: cannot create directory '" + c.dir + "': " + c.reason + "\n")
