@@ -41,6 +41,7 @@ set(vuelo_command_line_sources
   command_line/config_file.cpp
   command_line/data_dir.cpp
   command_line/help_format.cpp
+  command_line/key_file.cpp
   command_line/moment_link.cpp
   command_line/options.cpp
   command_line/scripts.cpp

@@ -3,6 +3,7 @@
 #include "command_line/config_file.h"
 #include "command_line/data_dir.h"
 #include "command_line/help_format.h"
+#include "command_line/key_file.h"
 #include "command_line/moment_link.h"
 #include "command_line/seed_set.h"
 
@@ -146,10 +147,11 @@ const pc_options &parse_options(int argc, char **argv) {
         value("moment", "LINK", "the page's Share link (http:// or https://) or its query", false,
               "Open a moment the page shared, ?seed=N&keys=SCRIPT&pause-at=F (with look= and "
               "view=exact if it says so): its seed's data set and its keys, paused at its frame"),
-        value("keys", "SCRIPT", "KEY@FRAME items separated by commas", false,
+        value("keys", "SCRIPT", "KEY@FRAME items separated by commas, or @FILE", false,
               "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, amp, "
               "middot, iquest or one printable character; it is typed once frame FRAME has been "
-              "shown (0: before the start); default: none"),
+              "shown (0: before the start); @FILE reads the script from FILE, as --save-keys "
+              "writes it, however long; default: none"),
         value("frames", "N", frame_words, false,
               "End the run right after frame N (default: no limit)"),
         value("pause-at", "N", frame_words, false,
@@ -186,7 +188,7 @@ const pc_options &parse_options(int argc, char **argv) {
               "default) or high (every frame close to the screen, about three times the size)"),
         value("save-keys", "FILE", "a file name", false,
               "When the run ends, however it ends, write every key it was given as a --keys "
-              "script to FILE, so --headless --keys \"$(cat FILE)\" gives the same frames"),
+              "script to FILE, so --headless --keys @FILE gives the same frames"),
         value("inspect", "FRAME:X,Y", "FRAME:X,Y, a frame and a pixel of the screen", false,
               "Once frame FRAME has been shown, add how pixel (X, Y) was drawn, as one JSON "
               "line, to inspect.jsonl in the dump directory (written when the run ends); may be "
@@ -333,9 +335,15 @@ const pc_options &parse_options(int argc, char **argv) {
             refuse(quality->second, "quality", quality->first);
         options.high_quality = quality->first == "high";
     }
-    if (const auto keys = text("keys"))
-        if (const std::string error = parse_key_script(keys->first, options.keys); !error.empty())
+    if (const auto keys = text("keys")) {
+        std::string script = keys->first;
+        // @FILE: the script a --save-keys file holds, however long.
+        if (!script.empty() && script[0] == '@')
+            if (const std::string error = read_key_file(script.substr(1), script); !error.empty())
+                fail(keys->second + ": the key file " + in_quotes(script.substr(1)) + " " + error);
+        if (const std::string error = parse_key_script(script, options.keys); !error.empty())
             fail(keys->second + ": " + error);
+    }
     std::stable_sort(
         options.keys.begin(), options.keys.end(),
         [](const scripted_key &a, const scripted_key &b) { return a.frame < b.frame; });

@@ -64,12 +64,13 @@ std::string in_quotes(const std::string &text) {
 }
 
 std::string parse_frame_number(const std::string &text, long lowest, long &frame) {
-    if (text.empty() || text.size() > 10 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return "bad frame number " + in_quotes(text);
-    const long long value = std::stoll(text);
-    if (value > max_frame_number)
+    const auto first_digit = text.find_first_not_of('0');
+    const std::string digits = first_digit == std::string::npos ? "0" : text.substr(first_digit);
+    if (digits.size() > 10 || std::stoll(digits) > max_frame_number)
         return "frame number " + in_quotes(text) + " is too large";
+    const long long value = std::stoll(digits);
     if (value < lowest)
         return "frame number " + in_quotes(text) + " must be at least " + std::to_string(lowest);
     frame = static_cast<long>(value);

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "'esc@2147483648'; try 'vuelo --help'"},
         bad_option_case{"frame_of_eleven_digits",
                         {"--keys", "esc@99999999999"},
-                        "--keys: bad frame number '99999999999' in key item 'esc@99999999999'; try "
-                        "'vuelo --help'"},
+                        "--keys: frame number '99999999999' is too large in key item "
+                        "'esc@99999999999'; try 'vuelo --help'"},
         bad_option_case{
             "run_of_negative_frames",
             {"--frames", "-5"},
