@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +86,22 @@ std::string data_help() {
            "vuelo-data DIR makes a set.";
 }
 
+// The keys of the window, for --help; the manual page and the README list the same.
+const char *const window_keys =
+    "Keys in the window:\n"
+    "  F1 F2 F3     shading modes 1, 2 and 3 (the demo's keys are \u00b7, & and \u00bf)\n"
+    "  Esc          ends the flight; then any key ends the wave and the program\n"
+    "  F5           pauses and plays on; while paused Right and Left go one frame on and\n"
+    "               back, Page Down and Page Up 70 frames, Home to the first frame\n"
+    "  F7           slow motion: 1/2, 1/4, then the run's pace again\n"
+    "  F8           fast forward, and back to the run's pace\n"
+    "  F9           the next look: sharp, pixels, crt\n"
+    "  F6           copies the moment shown: its command line and the page's link\n"
+    "  F12          saves the screen as vuelo-NNNNNN.png (NNNNNN: the frame)\n"
+    "  Tab          shows or hides the status line over the picture\n"
+    "  Alt+Enter    full screen\n"
+    "  Ctrl+C       ends the program";
+
 } // namespace
 
 const pc_options &options() {
@@ -138,9 +153,6 @@ const pc_options &parse_options(int argc, char **argv) {
         "Square pixels (default: 4:3, each pixel 1.2 times as tall as wide)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen (default: a window; Alt+Enter toggles)");
-    const std::map<std::string, picture_look> looks = {{"sharp", picture_look::sharp},
-                                                       {"pixels", picture_look::pixels},
-                                                       {"crt", picture_look::crt}};
     app.add_option("--look", look,
                    "How the window scales the picture: sharp (the default) keeps every pixel row "
                    "equally tall, with soft edges where the size is not a whole multiple; pixels "
@@ -148,7 +160,8 @@ const pc_options &parse_options(int argc, char **argv) {
                    "adds scanlines and a shadow mask")
         ->type_name("sharp|pixels|crt");
     app.add_option("--capture-dir", options.capture_dir,
-                   "Directory for F12's screenshots (default: the current directory)")
+                   "Directory for F12's screenshots (default: the current directory; started "
+                   "without a terminal, as from the desktop, the pictures folder's vuelo folder)")
         ->type_name("DIR");
     app.add_option("--fps", fps,
                    "Frames a second: N, 0 for as fast as possible, or vsync for one frame per "
@@ -187,6 +200,7 @@ const pc_options &parse_options(int argc, char **argv) {
         ->type_name("N")
         ->check(CLI::Range(1, 256).description(""));
 
+    app.footer(window_keys);
     parse_or_exit(app, argc, argv);
 
     options.high_quality = quality == "high";
@@ -223,12 +237,13 @@ const pc_options &parse_options(int argc, char **argv) {
     if (!app.count("--jobs") && !options.timedemo)
         options.jobs = cores;
 
-    if (const auto chosen = looks.find(look); chosen != looks.end())
-        options.look = chosen->second;
-    else
+    const auto chosen = std::find_if(std::begin(picture_looks), std::end(picture_looks),
+                                     [&](const named_look &named) { return look == named.name; });
+    if (chosen == std::end(picture_looks))
         bad_option("--look is sharp, pixels or crt, not '" + look + "'; " + try_help("vuelo"));
+    options.look = chosen->look;
 
-    const std::string start = start_dir();
+    const std::string start = options.start_dir = start_dir();
     if (app.count("--record"))
         options.record = absolute_path(options.record, start, "--record");
     if (app.count("--dump-dir") || !options.dumps.empty() || !options.inspects.empty())
@@ -240,8 +255,6 @@ const pc_options &parse_options(int argc, char **argv) {
     if (app.count("--capture-dir")) {
         options.capture_dir = absolute_path(options.capture_dir, start, "--capture-dir");
         check_directory(options.capture_dir, "capture directory");
-    } else {
-        options.capture_dir = start;
     }
     if (app.count("--data")) {
         options.data_dir = absolute_path(options.data_dir, start, "--data");
