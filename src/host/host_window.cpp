@@ -197,7 +197,7 @@ void show_time(bool now) {
 // Handles what happens for up to `wait_ms`, drawing again while a message fades.
 void wait_events(int wait_ms) {
     take_events(wait_ms);
-    if (osd_changing(static_cast<double>(SDL_GetTicks64())))
+    if (osd_changing())
         draw();
 }
 

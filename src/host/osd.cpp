@@ -58,7 +58,6 @@ std::vector<osd_message> osd_messages(double now) {
     return shown;
 }
 
-bool osd_changing(double now) {
-    return std::any_of(timed.begin(), timed.end(),
-                       [now](const said &message) { return !gone(message, now); });
+bool osd_changing() {
+    return !timed.empty();
 }

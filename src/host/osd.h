@@ -24,5 +24,5 @@ void osd_answered();
 
 // The messages at `now`, the oldest first, each as opaque as its age leaves it.
 std::vector<osd_message> osd_messages(double now);
-// A message is still to fade or go, so what the OSD shows changes with time.
-bool osd_changing(double now);
+// A message is still to fade, or to go from what osd_messages() last gave: the host draws again.
+bool osd_changing();
