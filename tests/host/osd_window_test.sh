@@ -10,38 +10,12 @@ vuelo=$(realpath "$1") osd_expect=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
+. "$here/osd_checks.sh"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# How long a check waits for the window to show what it expects: a bound for a loaded machine.
-patience=30
-
-# The window's picture as $work/$1.png.
-shot() { xwd -silent -id "$window" | convert xwd:- "png24:$work/$1.png"; }
-
-# The pure white pixels of picture $1 inside the boxes of osd_expect's state $2, as $work/white.pgm.
-white_in_boxes() {
-    convert "$1" -fill black +opaque white -colorspace gray "$work/boxes-$2.pgm" \
-        -compose multiply -composite "$work/white.pgm"
-}
-
-# Waits until the window shows state $2 (osd_expect's pictures ink-$2, boxes-$2): inside the boxes
-# exactly the text's pixels are white. Keeps the picture as $work/$2.png; $1 says what is checked.
-# A message shows whole for 5 seconds, so each look must come within that; one takes a fraction.
-expect_osd() {
-    local d deadline=$((SECONDS + ${3:-$patience}))
-    while :; do
-        shot "$2"
-        white_in_boxes "$work/$2.png" "$2"
-        d=$(compare -metric AE "$work/white.pgm" "$work/ink-$2.pgm" null: 2>&1)
-        [ "$d" = 0 ] && { echo "ok: $1"; return 0; }
-        [ $SECONDS -ge $deadline ] && break
-        sleep 0.1
-    done
-    fail "$1: $d pixels differ from what the font draws"
-    return 1
-}
+patience=30 # seconds: a bound for a loaded machine
 
 # Pictures $1 and $2 differ, and only inside the boxes of state $3. As the picture with the status
 # line alone has no message, the bare picture equal to it outside the status line has no message.
@@ -71,12 +45,9 @@ for size in "--scale 2:640x480" "--scale 3:960x720" "--fullscreen:1280x1024"; do
     wait_title "^vuelo – $status\$" && echo "ok: $want: the title is '$title'"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "${WIDTH}x$HEIGHT" = "$want" ] || fail "$options: the window is ${WIDTH}x$HEIGHT, not $want"
-    "$osd_expect" "$WIDTH" "$HEIGHT" 240 "$work/ink-status.pgm" "$work/boxes-status.pgm" \
-        --status "$status"
-    "$osd_expect" "$WIDTH" "$HEIGHT" 240 "$work/ink-both.pgm" "$work/boxes-both.pgm" \
-        --status "$status" --message "$message"
-    "$osd_expect" "$WIDTH" "$HEIGHT" 240 "$work/ink-message.pgm" "$work/boxes-message.pgm" \
-        --message "$message"
+    expected status "$WIDTH" "$HEIGHT" --status "$status"
+    expected both "$WIDTH" "$HEIGHT" --status "$status" --message "$message"
+    expected message "$WIDTH" "$HEIGHT" --message "$message"
     expect_osd "$want: the status line" status
     xdotool key F6
     expect_osd "$want: the status line and a message" both 4
@@ -106,8 +77,7 @@ head -c 100 "$work/data/colores.dat" >"$work/short/colores.raw"
 "$vuelo" --data "$work/short" </dev/null >/dev/null 2>"$work/err" &
 vuelo_pid=$!
 find_window $patience
-"$osd_expect" 960 720 240 "$work/ink-console.pgm" "$work/boxes-console.pgm" \
-    --asks "no se pudo leer el archivo de colores"
+expected console 960 720 --asks "no se pudo leer el archivo de colores"
 xdotool key Tab ampersand
 expect_osd "the console message, asking for a key" console
 sleep 7 # longer than a message shows
