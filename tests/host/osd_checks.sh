@@ -18,14 +18,15 @@ white_in_boxes() {
         -compose multiply -composite "$work/white.pgm"
 }
 
-# Waits until the window shows state $2 (osd_expect's pictures ink-$2, boxes-$2): inside the boxes
-# exactly the text's pixels are white. Keeps the picture as $work/$2.png; $1 says what is checked.
-# A message shows whole for 5 seconds, so each look must come within that; one takes a fraction.
+# Waits up to $3 seconds ($patience unless given) until the window shows state $2 (osd_expect's
+# ink-$2): inside its boxes, or those of state $4 when given, exactly the text's pixels are white.
+# Keeps the picture as $work/$2.png; $1 says what is checked. A message shows whole for 5 seconds,
+# so each look must come within that; one takes a fraction.
 expect_osd() {
     local d deadline=$((SECONDS + ${3:-$patience}))
     while :; do
         shot "$2"
-        white_in_boxes "$work/$2.png" "$2"
+        white_in_boxes "$work/$2.png" "${4:-$2}"
         d=$(compare -metric AE "$work/white.pgm" "$work/ink-$2.pgm" null: 2>&1)
         [ "$d" = 0 ] && { echo "ok: $1"; return 0; }
         [ $SECONDS -ge $deadline ] && break

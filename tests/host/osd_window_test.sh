@@ -48,11 +48,12 @@ for size in "--scale 2:640x480" "--scale 3:960x720" "--fullscreen:1280x1024"; do
     expected status "$WIDTH" "$HEIGHT" --status "$status"
     expected both "$WIDTH" "$HEIGHT" --status "$status" --message "$message"
     expected message "$WIDTH" "$HEIGHT" --message "$message"
-    expect_osd "$want: the status line" status
+    # Each state is read in the boxes of both, so what it must not show is checked too.
+    expect_osd "$want: the status line" status "$patience" both
     xdotool key F6
     expect_osd "$want: the status line and a message" both 4
     xdotool key Tab
-    expect_osd "$want: Tab hides the status line, the message stays" message 4
+    expect_osd "$want: Tab hides the status line, the message stays" message 4 both
     # Once the message has faded (its text is no longer white, then its box goes), nothing is
     # drawn over the picture.
     wait_until 'shot bare && white_in_boxes "$work/bare.png" message &&
