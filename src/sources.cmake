@@ -56,11 +56,18 @@ set(vuelo_host_desktop_sources
 set(vuelo_host_web_sources host/host_web.cpp)
 
 # What the window and the page share and no other run needs, each a library of its own: the DOS
-# keyboard table their keys go through, the time controls, and the bitmap font (which vuelo-data
-# letters its picture with too).
+# keyboard table their keys go through, the time controls, the bitmap font (which vuelo-data
+# letters its picture with too), and the on-screen display: its state, layout and words, the
+# keys that change the view, and the moment handed on.
 set(vuelo_keyboard_sources pc/dos_keyboard.cpp)
 set(vuelo_time_controls_sources host/time_controls.cpp)
 set(vuelo_text_sources text/bitmap_font.cpp)
+set(vuelo_osd_sources
+  host/moment.cpp
+  host/osd.cpp
+  host/osd_layout.cpp
+  host/run_status.cpp
+  host/view_keys.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
 set(vuelo_capture_desktop_sources
@@ -89,6 +96,8 @@ set(vuelo_window_module_sources
   host/host_window.cpp
   host/pacing.cpp
   host/terminal_key.cpp
+  host/window_actions.cpp
+  host/window_open.cpp
   host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)

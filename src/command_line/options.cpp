@@ -88,14 +88,19 @@ std::string data_help() {
 }
 
 // What --help shows after the options: the keys, and a few runs to start from.
-const char *const help_footer = R"(Keys:
-  Esc         end the flight and start the wave; any key ends the wave
+const char *const help_footer = R"(Keys in the window:
   F1 F2 F3    shading mode 1, 2, 3 (the demo's keys: middot, & or Alt+L, iquest)
+  Esc         end the flight and start the wave; any key ends the wave
   F5          pause and play on; paused, Right and Left go a frame, Page Down
               and Page Up a second, Home to the first frame
-  F8          fast forward
-  F12         save the screen as vuelo-NNNN.png in the capture directory
+  F7          slow motion: 1/2, 1/4, then the run's pace again
+  F8          fast forward, and back to the run's pace
+  F9          the next look: sharp, pixels, crt
+  F6          copy the moment shown: its command line and the page's link
+  F12         save the screen as vuelo-NNNNNN.png (NNNNNN: the frame)
+  Tab         show or hide the status line over the picture
   Alt+Enter   full screen
+  Ctrl+C      end the program
 
 Examples:
   vuelo --look crt --fullscreen
@@ -176,7 +181,8 @@ const pc_options &parse_options(int argc, char **argv) {
               "scales by nearest pixel alone, some rows a screen row taller than others; crt "
               "adds scanlines and a shadow mask"),
         value("capture-dir", "DIR", "a directory", true,
-              "Directory for F12's screenshots (default: the current directory)"),
+              "Directory for F12's screenshots (default: the current directory; started "
+              "without a terminal, as from the desktop, the pictures folder's vuelo folder)"),
         value("fps", "N|vsync", "a whole number of frames a second from 0 to 1000, or vsync", true,
               "Frames a second: N, 0 for as fast as possible, or vsync for one frame per display "
               "refresh; with --headless it only sets the timing of --record (default 70)"),
@@ -384,13 +390,12 @@ const pc_options &parse_options(int argc, char **argv) {
     else if (!jobs_given)
         options.jobs = cores;
     if (const auto look = text("look")) {
-        const std::map<std::string, picture_look> looks = {{"sharp", picture_look::sharp},
-                                                           {"pixels", picture_look::pixels},
-                                                           {"crt", picture_look::crt}};
-        if (const auto chosen = looks.find(look->first); chosen != looks.end())
-            options.look = chosen->second;
-        else
+        const auto chosen =
+            std::find_if(std::begin(picture_looks), std::end(picture_looks),
+                         [&](const named_look &named) { return look->first == named.name; });
+        if (chosen == std::end(picture_looks))
             refuse(look->second, "look", look->first);
+        options.look = chosen->look;
     }
     std::optional<std::uint64_t> seed;
     if (const auto value = text("seed")) {
@@ -403,7 +408,7 @@ const pc_options &parse_options(int argc, char **argv) {
         fail(std::string(moment.count("seed") ? "--moment's seed" : "--seed") +
              " picks the data set, so the run takes no --data");
 
-    const std::string start = start_dir();
+    const std::string start = options.start_dir = start_dir();
     const auto path = [&](const std::string &name, std::string &out) {
         const auto value = given(name);
         if (value)
@@ -434,8 +439,6 @@ const pc_options &parse_options(int argc, char **argv) {
     } else if (capture) {
         options.capture_dir = absolute_path(capture->first, start, "--capture-dir");
         check_directory(options.capture_dir, "capture directory");
-    } else {
-        options.capture_dir = start;
     }
     if (path("data", options.data_dir)) {
         check_directory(options.data_dir, "data directory");

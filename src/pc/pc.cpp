@@ -65,6 +65,7 @@ void reset_machine() {
     machine.keyboard.clear();
     machine.frames_presented = 0;
     machine.scenes_begun = 0;
+    machine.shading_mode = 0;
 }
 
 } // namespace
@@ -172,6 +173,10 @@ void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t gree
 
 bool pc_frame_inspected() {
     return pc_pixel_sources() && studied->inspected(machine.frames_presented + 1);
+}
+
+void pc_shading_mode(int mode) {
+    machine.shading_mode = mode;
 }
 
 std::uint8_t *pc_video_memory() {

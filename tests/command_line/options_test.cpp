@@ -168,11 +168,13 @@ TEST(command_line, help_names_the_data_lookup_in_order) {
 // After the options: the keys, and examples that run as they are written.
 TEST(command_line, help_ends_with_the_keys_and_examples) {
     const auto run = run_program({"--help"});
-    const auto keys = run.out.find("\nKeys:\n"), examples = run.out.find("\nExamples:\n");
+    const auto keys = run.out.find("\nKeys in the window:\n"),
+               examples = run.out.find("\nExamples:\n");
     ASSERT_NE(keys, std::string::npos) << run.out;
     ASSERT_NE(examples, std::string::npos) << run.out;
     EXPECT_LT(keys, examples);
-    for (const char *key : {"Esc", "F1 F2 F3", "F5", "F8", "F12", "Alt+Enter"})
+    for (const char *key :
+         {"Esc", "F1 F2 F3", "F5", "F6", "F7", "F8", "F9", "F12", "Tab", "Alt+Enter"})
         EXPECT_NE(run.out.find("\n  " + std::string(key) + " "), std::string::npos) << key;
     std::istringstream lines(run.out.substr(examples));
     int shown = 0;

@@ -30,6 +30,15 @@ TEST(window_options, help_lists_each_with_its_default) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
+// The keys of the window, which its title no longer lists, each on a line of its own.
+TEST(window_options, help_lists_the_window_keys) {
+    const auto run = run_program({"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char *key : {"\n  F1 F2 F3 ", "\n  Esc ", "\n  F5 ", "\n  F7 ", "\n  F8 ", "\n  F9 ",
+                            "\n  F6 ", "\n  F12 ", "\n  Tab ", "\n  Alt+Enter "})
+        EXPECT_NE(run.out.find(key), std::string::npos) << key;
+}
+
 // Headless, --fps only times the recording, and a run is never slowed down by it.
 TEST(window_options, headless_runs_are_not_paced) {
     const auto data = make_data_dir();
