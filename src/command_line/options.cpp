@@ -403,6 +403,7 @@ const pc_options &parse_options(int argc, char **argv) {
         if (!read_seed(value->first, number).empty())
             refuse(value->second, "seed", value->first);
         seed = number;
+        options.seed = std::to_string(number);
     }
     if (seed && app.count("--data"))
         fail(std::string(moment.count("seed") ? "--moment's seed" : "--seed") +

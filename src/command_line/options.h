@@ -22,6 +22,7 @@ inline constexpr named_look picture_looks[] = {
 struct pc_options {
     bool headless = false;
     std::string data_dir;
+    std::string seed; // --seed (or the moment's), in decimal: the data set is its; else empty
     std::string start_dir;          // where the program was started; empty when it is gone
     std::string capture_dir;        // --capture-dir, where screenshots go; empty when not given
     std::vector<scripted_key> keys; // in the order they are typed

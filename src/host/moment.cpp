@@ -21,7 +21,9 @@ std::string quoted(const std::string &word) {
 
 std::string moment_command(const moment &at) {
     std::string command = "vuelo";
-    if (!at.data_dir.empty())
+    if (!at.seed.empty())
+        command += " --seed " + at.seed;
+    else if (!at.data_dir.empty())
         command += " --data " + quoted(at.data_dir);
     if (!at.keys.empty())
         command += " --keys " + quoted(at.keys);

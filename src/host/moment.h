@@ -9,13 +9,13 @@
 struct moment {
     std::string keys;     // the key log as a --keys script; empty for none
     long frame = 1;       // the frame shown
-    std::string seed;     // the page's data set's seed, empty when the run knows none
+    std::string seed;     // the data set's seed (--seed, the page's ?seed=), empty for none
     std::string look;     // the look's name, empty for the default
     std::string data_dir; // the data set's directory, for the command; empty for none
 };
 
-// "vuelo --data DIR --keys SCRIPT --pause-at N --look LOOK", each part only when the moment has
-// it, every word quoted for a POSIX shell where it needs to be.
+// "vuelo --seed N --keys SCRIPT --pause-at N --look LOOK" (--data DIR for a set of no seed), each
+// part only when the moment has it, every word quoted for a POSIX shell where it needs to be.
 std::string moment_command(const moment &at);
 // "?seed=N&keys=SCRIPT&pause-at=N&look=LOOK", each part only when the moment has it.
 std::string moment_link(const moment &at);

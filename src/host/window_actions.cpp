@@ -28,7 +28,9 @@ moment moment_shown(picture_look look) {
     at.frame = time_controls_shown();
     if (look != pc_options{}.look)
         at.look = named(look).name;
-    at.data_dir = options().data_dir;
+    at.seed = options().seed;
+    if (at.seed.empty())
+        at.data_dir = options().data_dir;
     return at;
 }
 

@@ -163,7 +163,7 @@ TEST(moment, command_and_link_name_only_what_the_run_has) {
          "vuelo --data /usr/share/vuelo/data --keys 0x26@30,0x1B@500 --pause-at 416",
          "?keys=0x26@30,0x1B@500&pause-at=416"},
         {{"0xFA@0", 70, "12", "crt", ""},
-         "vuelo --keys 0xFA@0 --pause-at 70 --look crt",
+         "vuelo --seed 12 --keys 0xFA@0 --pause-at 70 --look crt",
          "?seed=12&keys=0xFA@0&pause-at=70&look=crt"},
         {{"", 9, "", "", "/home/ana/my sets/it's here"},
          "vuelo --data '/home/ana/my sets/it'\\''s here' --pause-at 9",
