@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -80,6 +81,34 @@ void quit_sdl() {
         SDL_Quit();
 }
 
+// Why the display the session names does not open, in words that name it: SDL says only that
+// its driver is "not available".
+std::string unreachable_display(const char *sdl_error) {
+    const char *x = std::getenv("DISPLAY");
+    if (!set("SDL_VIDEODRIVER") && set("DISPLAY")) {
+        if (Display *display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return std::string("the X display '") + x +
+                   "' opens, but SDL could not use it: " + sdl_error;
+        }
+        // A local display ":N" is a socket of the X server's; without it, no server runs there.
+        const std::string name = x;
+        const auto colon = name.find(':');
+        const std::string number = name.substr(colon == std::string::npos ? 0 : colon + 1);
+        const bool local = colon == 0 || name.rfind("unix:", 0) == 0;
+        if (local &&
+            !std::filesystem::exists("/tmp/.X11-unix/X" + number.substr(0, number.find('.'))))
+            return std::string("no X server runs on the display '") + x + "' that DISPLAY names";
+        return std::string("the X display '") + x +
+               "' that DISPLAY names cannot be reached or refuses the connection: its "
+               "XAUTHORITY or xhost may not allow it";
+    }
+    if (!set("SDL_VIDEODRIVER") && set("WAYLAND_DISPLAY"))
+        return std::string("the Wayland display '") + std::getenv("WAYLAND_DISPLAY") +
+               "' that WAYLAND_DISPLAY names cannot be reached (" + sdl_error + ")";
+    return sdl_error;
+}
+
 } // namespace
 
 void open_display() {
@@ -87,7 +116,7 @@ void open_display() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     choose_video_driver();
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        no_window(SDL_GetError());
+        no_window(unreachable_display(SDL_GetError()).c_str());
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
         XSetIOErrorHandler(lose_display);
     std::atexit(quit_sdl);
