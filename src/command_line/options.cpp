@@ -94,7 +94,8 @@ const pc_options &options() {
 }
 
 const pc_options &parse_options(int argc, char **argv) {
-    pc_options &options = run_options;
+    // From the defaults, whatever a program run before in this process parsed.
+    pc_options &options = run_options = pc_options{};
     std::vector<std::string> inspects;
     std::string keys, frames, pause_at, dumps, fps = std::to_string(refresh_rate);
 
