@@ -132,7 +132,8 @@ const pc_options &options() {
 }
 
 const pc_options &parse_options(int argc, char **argv) {
-    pc_options &options = run_options;
+    // From the defaults, whatever a program run before in this process parsed.
+    pc_options &options = run_options = pc_options{};
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool no_aspect = false, no_config = false;
     const auto value = [](const char *name, const char *value, const char *takes, bool in_config,

@@ -34,7 +34,8 @@ void progress_start(long total) {
     last_frame = total;
     started = clock_type::now();
     next_update = started;
-    std::atexit(erase_line);
+    static const bool registered = std::atexit(erase_line) == 0;
+    (void)registered;
 }
 
 void progress_frame(long frame) {

@@ -28,5 +28,6 @@ struct host {
 extern const host unshown;
 
 // Shows the PC on `shown` and tells `studied` what it does from now on, once this run's options are
-// parsed: starts the timedemo if asked for, and types the keys due before the first frame.
+// parsed: switches it on with no block allocated, memory, DAC and keyboard clear and no frame
+// presented, starts the timedemo if asked for, and types the keys due before the first frame.
 void pc_connect(const host &shown, const study &studied);

@@ -73,6 +73,8 @@ void reset_machine() {
 const host unshown = {nothing, no_console, no_frame, no_frame, nobody_answers, no_delay, false};
 
 void pc_connect(const host &shown, const study &study) {
+    // As new, whatever a program run before in this process left (the fuzz targets run many).
+    reset_machine();
     shown_by = &shown;
     studied = &study;
     if (options().timedemo)
