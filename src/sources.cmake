@@ -39,6 +39,7 @@ set(vuelo_command_line_sources
   command_line/data_dir.cpp
   command_line/help_format.cpp
   command_line/options.cpp
+  command_line/quoted.cpp
   command_line/scripts.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.

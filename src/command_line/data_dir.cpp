@@ -1,5 +1,6 @@
 #include "command_line/data_dir.h"
 
+#include "command_line/quoted.h"
 #include "data_files.h"
 
 #include <filesystem>
@@ -48,9 +49,10 @@ std::string missing_data_message() {
     if (holds_data_set("."))
         return "";
     std::string where = "no data set in reach: the current directory " +
-                        fs::current_path(error).string() + " lacks " + first_missing(".");
+                        printable(fs::current_path(error).string()) + " lacks " +
+                        first_missing(".");
     if (const std::string installed = installed_data_dir(); !installed.empty())
-        where += ", and " + installed +
+        where += ", and " + printable(installed) +
                  (fs::is_directory(installed, error) ? " lacks " + first_missing(installed)
                                                      : " does not exist");
     return where + "; make a set with 'vuelo-data DIR' and run 'vuelo --data DIR'";

@@ -2,6 +2,7 @@
 
 #include "command_line/data_dir.h"
 #include "command_line/help_format.h"
+#include "command_line/quoted.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,7 +23,7 @@ namespace {
 pc_options run_options;
 
 [[noreturn]] void bad_option(const std::string &message) {
-    std::fprintf(stderr, "vuelo: %s\n", message.c_str());
+    std::fprintf(stderr, "vuelo: %s\n", printable(message).c_str());
     std::exit(2);
 }
 

@@ -1,7 +1,8 @@
 #include "command_line/scripts.h"
 
+#include "command_line/quoted.h"
+
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -23,22 +24,6 @@ std::vector<std::string> split(const std::string &text, char separator) {
             return items;
         start = end + 1;
     }
-}
-
-// An item as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
-// the message stays one readable line whatever was typed.
-std::string quoted(const std::string &text) {
-    std::string shown = "'";
-    for (const char ch : text) {
-        if (ch >= 0x20 && ch <= 0x7E) {
-            shown += ch;
-            continue;
-        }
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
-        shown += escape;
-    }
-    return shown + "'";
 }
 
 bool parse_key(const std::string &text, std::uint8_t &byte) {
