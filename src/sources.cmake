@@ -64,6 +64,7 @@ set(vuelo_capture_desktop_sources
   capture/gif_delays.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
+  capture/output_checks.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
   capture/recording_file.cpp

@@ -167,6 +167,11 @@ const pc_options &parse_options(int argc, char **argv) {
         ->type_name("share|high")
         ->check(CLI::IsMember({"share", "high"}))
         ->capture_default_str();
+    app.add_flag("--record-look", options.record_look,
+                 "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)");
+    app.add_flag("-y,--overwrite", options.overwrite,
+                 "Let --record, --save-keys, the dumped frames and inspect.jsonl replace files "
+                 "already there (default: such a run is refused)");
     app.add_option("--save-keys", options.save_keys,
                    "When the run ends, however it ends, write every key it was given as a --keys "
                    "script to FILE, so --headless --keys \"$(cat FILE)\" gives the same frames")

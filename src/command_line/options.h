@@ -30,6 +30,8 @@ struct pc_options {
     bool vsync = false;        // one frame per display refresh instead of fps
     std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
     bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
+    bool record_look = false;  // the .mp4 drawn in the window's look, not nearest-neighbour
+    bool overwrite = false;    // outputs may replace files that are there (-y)
     std::vector<inspected_pixel> inspects; // pixels whose record goes to inspect.jsonl
     std::string save_keys; // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;
