@@ -88,7 +88,8 @@ set(vuelo_window_module_sources
   host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
-set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_look.cpp
+  capture/video_recorder.cpp)
 # The video's rule of which tick a frame lands on, a library the module and its test link.
 set(vuelo_video_ticks_sources capture/video_ticks.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)
