@@ -233,6 +233,11 @@ void open_codec() {
             // share_rate * T + share_buffer bits, so ten seconds stay under 10 MB.
             codec->rc_max_rate = share_rate;
             codec->rc_buffer_size = share_buffer;
+            // Held down, the rate leaves the flat dark sky to blocks skipped early, which then
+            // keep the colours and edges of frames before; deciding each skip in full clears
+            // them for about 5% more time, where adaptive quantisation would cost the rest of
+            // the picture more than the rate has to give.
+            set_option("fast-pskip", "0");
         }
     } else {
         codec->pix_fmt = AV_PIX_FMT_0RGB32;
