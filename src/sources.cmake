@@ -44,6 +44,7 @@ set(vuelo_command_line_sources
   command_line/key_file.cpp
   command_line/moment_link.cpp
   command_line/options.cpp
+  command_line/quoted.cpp
   command_line/scripts.cpp
   command_line/seed_set.cpp)
 
@@ -76,6 +77,7 @@ set(vuelo_capture_desktop_sources
   capture/gif_delays.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
+  capture/output_checks.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
   capture/recording_file.cpp
@@ -101,7 +103,8 @@ set(vuelo_window_module_sources
   host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
-set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_look.cpp
+  capture/video_recorder.cpp)
 # The video's rule of which tick a frame lands on, a library the module and its test link.
 set(vuelo_video_ticks_sources capture/video_ticks.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)

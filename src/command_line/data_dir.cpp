@@ -1,5 +1,6 @@
 #include "command_line/data_dir.h"
 
+#include "command_line/quoted.h"
 #include "data_files.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ std::string first_missing(const fs::path &dir) {
 // What `dir` lacks, as the missing-data line says it.
 std::string lack(const std::string &dir) {
     std::error_code error;
-    return dir +
+    return printable(dir) +
            (fs::is_directory(dir, error) ? " lacks " + first_missing(dir) : " does not exist");
 }
 
@@ -56,7 +57,8 @@ std::string missing_data_message() {
     if (holds_data_set("."))
         return "";
     std::string where = "no data set in reach: the current directory " +
-                        fs::current_path(error).string() + " lacks " + first_missing(".");
+                        printable(fs::current_path(error).string()) + " lacks " +
+                        first_missing(".");
     const std::vector<std::string> beside = data_dirs_beside_program();
     for (std::size_t i = 0; i < beside.size(); ++i)
         where += (i + 1 == beside.size() ? ", and " : ", ") + lack(beside[i]);

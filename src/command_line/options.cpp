@@ -5,6 +5,7 @@
 #include "command_line/help_format.h"
 #include "command_line/key_file.h"
 #include "command_line/moment_link.h"
+#include "command_line/quoted.h"
 #include "command_line/seed_set.h"
 
 #include <CLI/CLI.hpp>
@@ -28,7 +29,7 @@ namespace {
 pc_options run_options;
 
 [[noreturn]] void bad_option(const std::string &message) {
-    std::fprintf(stderr, "vuelo: %s\n", message.c_str());
+    std::fprintf(stderr, "vuelo: %s\n", printable(message).c_str());
     std::exit(2);
 }
 
@@ -193,6 +194,8 @@ const pc_options &parse_options(int argc, char **argv) {
         value("quality", "share|high", "share or high", true,
               "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB; the "
               "default) or high (every frame close to the screen, about three times the size)"),
+        flag("record-look", &options.record_look, true,
+             "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)"),
         value("save-keys", "FILE", "a file name", false,
               "When the run ends, however it ends, write every key it was given as a --keys "
               "script to FILE, so --headless --keys @FILE gives the same frames"),
@@ -230,6 +233,10 @@ const pc_options &parse_options(int argc, char **argv) {
             ->allow_extra_args(false);
         words[name] = row.takes;
     }
+    app.add_flag("-y,--overwrite", options.overwrite,
+                 "Let --record, --save-keys, the dumped frames and inspect.jsonl replace files "
+                 "already there (default: such a run is refused)")
+        ->configurable(false);
 
     // The config file: the default one unless --config names another or --no-config says none.
     auto reader = std::make_shared<config_reader>(app);

@@ -22,8 +22,8 @@ inline constexpr named_look picture_looks[] = {
 struct pc_options {
     bool headless = false;
     std::string data_dir;
-    std::string seed; // --seed (or the moment's), in decimal: the data set is its; else empty
-    std::string start_dir;          // where the program was started; empty when it is gone
+    std::string seed;      // --seed (or the moment's), in decimal: the data set is its; else empty
+    std::string start_dir; // where the program was started; empty when it is gone
     std::string capture_dir;        // --capture-dir, where screenshots go; empty when not given
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
@@ -39,6 +39,8 @@ struct pc_options {
     bool vsync = false;        // one frame per display refresh instead of fps
     std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
     bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
+    bool record_look = false;  // the .mp4 drawn in the window's look, not nearest-neighbour
+    bool overwrite = false;    // outputs may replace files that are there (-y)
     std::vector<inspected_pixel> inspects; // pixels whose record goes to inspect.jsonl
     std::string save_keys; // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;

@@ -1,9 +1,9 @@
 #include "command_line/scripts.h"
 
+#include "command_line/quoted.h"
 #include "mode13h.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -48,20 +48,6 @@ bool parse_key(const std::string &text, std::uint8_t &byte) {
 }
 
 } // namespace
-
-std::string in_quotes(const std::string &text) {
-    std::string shown = "'";
-    for (const char ch : text) {
-        if (ch >= 0x20 && ch <= 0x7E) {
-            shown += ch;
-            continue;
-        }
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
-        shown += escape;
-    }
-    return shown + "'";
-}
 
 std::string parse_frame_number(const std::string &text, long lowest, long &frame) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)

@@ -2,6 +2,8 @@
 // ("1,2,40,100-110") and inspected pixels ("40:160,100").
 #pragma once
 
+#include "command_line/quoted.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +31,5 @@ std::string parse_frame_list(const std::string &text, std::vector<frame_range> &
 std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixel);
 // A plain frame number of at least `lowest`.
 std::string parse_frame_number(const std::string &text, long lowest, long &frame);
-
-// `text` as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
-// the message stays one readable line whatever was typed.
-std::string in_quotes(const std::string &text);
 
 bool frame_listed(const std::vector<frame_range> &ranges, long frame);

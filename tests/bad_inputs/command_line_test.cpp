@@ -269,7 +269,8 @@ TEST(full_disk, a_frame_that_cannot_be_written_is_an_error_naming_it_and_leaves_
         std::vector<std::string> written; // what the dump directory holds afterwards
     } cases[] = {
         {"the PNG", 200, "frame-000001.png", {}},
-        {"the video memory", 63999, "frame-000001.vga", {"frame-000001.png"}},
+        // A frame is all its files or none of them.
+        {"the video memory", 63999, "frame-000001.vga", {}},
     };
     for (const auto &c : cases) {
         run_result run;

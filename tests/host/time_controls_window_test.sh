@@ -71,9 +71,10 @@ echo "saved keys: $saved"
 [[ $saved =~ ^0x26@30,0x1B@[0-9]+,0x78@[0-9]+$ ]] ||
     fail "the saved keys are not amp@30, then Esc and x typed after going back"
 
-# In the wave, whose frames build on each other, and across the change of scene.
+# In the wave, whose frames build on each other, and across the change of scene: references in
+# place of the flight's (-y).
 "$vuelo" --headless --data "$work/data" --keys esc@20 --frames 300 --dump-frames 1-300 \
-    --dump-dir "$work/ref" >/dev/null || { echo "headless reference run failed"; exit 1; }
+    --dump-dir "$work/ref" -y >/dev/null || { echo "headless reference run failed"; exit 1; }
 "$vuelo" --data "$work/data" --scale 1 --no-aspect --keys esc@20 --pause-at 250 </dev/null \
     >/dev/null 2>"$work/err" &
 vuelo_pid=$!
