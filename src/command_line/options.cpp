@@ -35,13 +35,13 @@ pc_options run_options;
 
 // The dump directory is made now, so a run never gets far before it finds it cannot write.
 void prepare_dump_dir(const std::string &dir) {
-    std::error_code error;
+    std::error_code error, is_error;
     fs::create_directories(dir, error);
-    if (!fs::is_directory(dir))
-        bad_option("cannot create dump directory '" + dir + "'" +
-                   (error ? ": " + error.message() : ""));
+    if (!fs::is_directory(dir, is_error))
+        bad_option("cannot create dump directory " + in_quotes(dir) +
+                   (error || is_error ? ": " + (error ? error : is_error).message() : ""));
     if (access(dir.c_str(), W_OK | X_OK) != 0)
-        bad_option("cannot write to dump directory '" + dir + "'");
+        bad_option("cannot write to dump directory " + in_quotes(dir));
 }
 
 // The directory the program was started in, empty when it has been removed meanwhile.

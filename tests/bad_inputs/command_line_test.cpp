@@ -240,16 +240,21 @@ TEST(bad_option, a_key_for_a_frame_never_reached_is_accepted_and_never_typed) {
     EXPECT_EQ(run.err, "");
 }
 
+// A file where a folder of the path should be, or a name longer than the filesystem takes (which
+// made the program abort on an escaping exception): one line, status 2, nothing run.
 TEST(bad_option, a_dump_directory_that_cannot_be_made) {
     const auto parent = make_temp_dir() + "/a-file";
     write_file(parent, {1});
-    const auto dump = parent + "/frames";
-    const auto run = run_program({"--headless", "--data", make_data_dir(), "--frames", "1",
-                                  "--dump-frames", "1", "--dump-dir", dump});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("vuelo: cannot create dump directory '" + dump + "'", 0), 0) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    for (const std::string &dump :
+         {parent + "/frames", make_temp_dir() + "/" + std::string(300, 'a') + "/frames"}) {
+        const auto run = run_program({"--headless", "--data", make_data_dir(), "--frames", "1",
+                                      "--dump-frames", "1", "--dump-dir", dump});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("vuelo: cannot create dump directory '" + dump + "'", 0), 0)
+            << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
 }
 
 const std::vector<std::string> dump_first_frame = {"--frames", "1", "--dump-frames", "1",
