@@ -39,7 +39,8 @@ set(vuelo_command_line_sources
   command_line/data_dir.cpp
   command_line/help_format.cpp
   command_line/options.cpp
-  command_line/scripts.cpp)
+  command_line/scripts.cpp
+  command_line/view_option.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
 set(vuelo_host_sources host/power_on.cpp)

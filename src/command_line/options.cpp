@@ -2,6 +2,7 @@
 
 #include "command_line/data_dir.h"
 #include "command_line/help_format.h"
+#include "command_line/view_option.h"
 
 #include <CLI/CLI.hpp>
 
@@ -187,7 +188,19 @@ const pc_options &parse_options(int argc, char **argv) {
         ->type_name("N")
         ->check(CLI::Range(1, 256).description(""));
 
+    std::string view = "exact", size;
+    app.add_option("--view", view,
+                   "exact (the default): the 320 x 200 frame; hd: the same flight and wave drawn "
+                   "at --size with square pixels, output in its place (dumps' pictures, "
+                   "recordings); not the original's picture")
+        ->type_name("exact|hd");
+    app.add_option("--size", size,
+                   "The hd view's size in pixels, up to 7680x4320 (default 1920x1080)")
+        ->type_name("WxH");
+
     parse_or_exit(app, argc, argv);
+
+    check(parse_view(view, app.count("--size") ? &size : nullptr, options));
 
     options.high_quality = quality == "high";
     if (app.count("--keys"))
