@@ -15,7 +15,10 @@ set(vuelo_demo_sources
   terrain/shade.cpp
   terrain/traced_terrain.cpp
   wave/wave.cpp)
-set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
+set(vuelo_fast_renderer_sources
+  terrain/flight_view.cpp
+  terrain/march_threads.cpp
+  terrain/render_terrain.cpp)
 # The program's entry: the demo on the PC that the host side switches on.
 set(vuelo_program_sources program/main.cpp)
 
