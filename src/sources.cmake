@@ -14,6 +14,7 @@ set(vuelo_demo_sources
   terrain/flight.cpp
   terrain/shade.cpp
   terrain/traced_terrain.cpp
+  view/hd_screen.cpp
   wave/wave.cpp)
 set(vuelo_fast_renderer_sources
   terrain/flight_view.cpp
