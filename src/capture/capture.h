@@ -10,7 +10,7 @@
 // status 2 and one line saying why. Otherwise the run's side files (side_files.h) are started, to
 // be written when it ends.
 void captures_check();
-// After the data directory was entered.
+// After the data directory was entered; in the hd view, starts its screen (view/hd_screen.h).
 void captures_start();
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);

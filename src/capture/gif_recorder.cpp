@@ -14,6 +14,7 @@ namespace {
 
 recording_file file;
 GifFileType *gif; // writes the file's header and trailer
+int frame_width, frame_height, frame_pitch;
 
 // Each worker has an encoder of its own, which writes a frame's extension, image descriptor,
 // colour map and image data into that frame's bytes; the images of a GIF do not depend on each
@@ -75,18 +76,18 @@ bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
         colours[i] = {dac[i].red, dac[i].green, dac[i].blue};
     ColorMapObject *map = GifMakeMapObject(256, colours);
     // giflib reads the pixels without changing them, though its signature says otherwise.
-    auto *pixels = const_cast<GifPixelType *>(frame.pixels);
+    auto *pixels = const_cast<GifPixelType *>(frame.pixels.data());
     const bool done =
         map && EGifPutExtension(encoder, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-        EGifPutImageDesc(encoder, 0, 0, screen_width, screen_height, false, map) == GIF_OK &&
-        EGifPutLine(encoder, pixels, frame_size) == GIF_OK;
+        EGifPutImageDesc(encoder, 0, 0, frame.width, frame.height, false, map) == GIF_OK &&
+        EGifPutLine(encoder, pixels, frame.width * frame.height) == GIF_OK;
     GifFreeMapObject(map);
     return done;
 }
 
 void put_pending(int delay_cs) {
     auto bytes = std::make_shared<std::vector<GifByteType>>();
-    bytes->reserve(frame_size);
+    bytes->reserve(pending->pixels.size());
     output_jobs_add(
         [bytes, frame = pending, delay_cs](int worker) {
             GifFileType *encoder = encoders[worker];
@@ -123,11 +124,14 @@ void finish() {
 
 } // namespace
 
-void gif_start(const std::string &path) {
+void gif_start(const std::string &path, int width, int height, int pitch) {
+    frame_width = width;
+    frame_height = height;
+    frame_pitch = pitch;
     recording_open(file, path);
     gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);
-    check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, nullptr));
+    check(EGifPutScreenDesc(gif, width, height, 8, 0, nullptr));
     put_loop_forever();
     for (int worker = 0; worker < output_jobs_workers(); ++worker)
         encoders.push_back(open_encoder(write_to_frame));
@@ -140,5 +144,5 @@ void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t
         return;
     if (pending)
         put_pending(step.held_delay_cs);
-    pending = copy_frame(pixels, dac);
+    pending = copy_frame(pixels, dac, frame_width, frame_height, frame_pitch);
 }

@@ -5,6 +5,7 @@
 #include "capture/video_recorder.h"
 #include "capture/video_ticks.h"
 #include "command_line/window_size.h"
+#include "view/hd_screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,19 +50,33 @@ std::string recording_format_error(const std::string &path) {
 void recording_start() {
     const pc_options &options = ::options();
     chosen = format_of(options.record);
+    // The frames: video memory, or in the hd view its picture, at its size with square pixels.
+    const hd_screen *hd = run_hd_screen();
+    const int width = hd ? hd->view.width : screen_width;
+    const int height = hd ? hd->view.height : screen_height;
+    const int pitch = hd ? hd->view.pitch : screen_width;
     if (chosen == format::gif) {
-        gif_start(options.record);
+        gif_start(options.record, width, height, pitch);
         return;
     }
     std::string why;
     video_module = open_video_recorder(why); // there, as recording_format_error found
-    const picture_size size = window_size();
-    video_settings video{
-        video_kind::h264_mp4,  screen_width, screen_height, video_rate(options.fps),
-        output_jobs_workers(), size.width,   size.height,   options.high_quality};
+    const picture_size size = hd ? picture_size{width, height} : window_size();
+    video_settings video{video_kind::h264_mp4,
+                         width,
+                         height,
+                         width,
+                         height,
+                         pitch,
+                         video_rate(options.fps),
+                         output_jobs_workers(),
+                         size.width,
+                         size.height,
+                         options.high_quality};
     if (chosen == format::mp4) {
-        video.width = size.width;
-        video.height = size.height;
+        // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column.
+        video.width = (size.width + 1) / 2 * 2;
+        video.height = (size.height + 1) / 2 * 2;
     } else {
         video.kind = video_kind::ffv1_mkv;
     }

@@ -81,11 +81,11 @@ void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
 frame_ptr screen_in_rgb(const shown_frame &shown) {
     std::uint32_t colours[256];
     colours_of(shown.dac, colours);
-    auto frame = new_frame(AV_PIX_FMT_0RGB32, screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y) {
+    auto frame = new_frame(AV_PIX_FMT_0RGB32, shown.width, shown.height);
+    for (int y = 0; y < shown.height; ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(frame->data[0] + y * frame->linesize[0]);
-        for (int x = 0; x < screen_width; ++x)
-            row[x] = colours[shown.pixels[y * screen_width + x]];
+        for (int x = 0; x < shown.width; ++x)
+            row[x] = colours[shown.pixels[std::size_t(y) * shown.width + x]];
     }
     return frame;
 }
@@ -99,7 +99,7 @@ frame_ptr scaled_in_yuv(const shown_frame &shown, int worker) {
     auto rgb = new_frame(AV_PIX_FMT_0RGB32, width, height);
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
-        const std::uint8_t *pixels = shown.pixels + source_row[y] * screen_width;
+        const std::uint8_t *pixels = shown.pixels.data() + std::size_t(source_row[y]) * shown.width;
         for (int x = 0; x < width; ++x)
             row[x] = colours[pixels[source_column[x]]];
     }
@@ -199,7 +199,8 @@ void open_codec() {
     codec->thread_count = settings.threads;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3.
+    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3; the hd
+    // view's are square.
     av_reduce(&codec->sample_aspect_ratio.num, &codec->sample_aspect_ratio.den,
               std::int64_t{settings.shown_width} * settings.height,
               std::int64_t{settings.shown_height} * settings.width, 1 << 16);
@@ -248,9 +249,9 @@ void prepare_conversion() {
         return;
     // The screen pixel under the middle of each pixel of the scaled picture.
     for (int x = 0; x < settings.width; ++x)
-        source_column.push_back((2 * x + 1) * screen_width / (2 * settings.width));
+        source_column.push_back((2 * x + 1) * settings.source_width / (2 * settings.width));
     for (int y = 0; y < settings.height; ++y)
-        source_row.push_back((2 * y + 1) * screen_height / (2 * settings.height));
+        source_row.push_back((2 * y + 1) * settings.source_height / (2 * settings.height));
     for (int worker = 0; worker < output_jobs_workers(); ++worker) {
         SwsContext *converter = sws_getContext(settings.width, settings.height, AV_PIX_FMT_0RGB32,
                                                settings.width, settings.height, AV_PIX_FMT_YUV420P,
@@ -301,7 +302,8 @@ void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8
         return;
     auto converted = std::make_shared<frame_ptr>();
     output_jobs_add(
-        [converted, shown = copy_frame(pixels, dac)](int worker) {
+        [converted, shown = copy_frame(pixels, dac, settings.source_width, settings.source_height,
+                                       settings.source_pitch)](int worker) {
             *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
                                                                : screen_in_rgb(*shown);
         },
