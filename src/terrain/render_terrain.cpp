@@ -20,10 +20,10 @@
 // first frame; one march loop reads either.
 #include "render_terrain.h"
 
-#include "view/hd_view.h"
 #include "march_threads.h"
 #include "resources/resources.h"
 #include "terrain.h"
+#include "view/hd_view.h"
 
 #include <algorithm>
 #include <cassert>
@@ -56,6 +56,9 @@ struct split_product {
 constexpr split_product split(std::int64_t numerator, std::int64_t denominator,
                               std::int64_t units) {
     const __int128 product = static_cast<__int128>(numerator) * units;
+    if (denominator == 1) // a whole multiplier, as every one of the original's: its floor a shift
+        return {static_cast<int>(product >> unit_bits),
+                (product & ((__int128{1} << unit_bits) - 1)) != 0};
     const __int128 divisor = static_cast<__int128>(denominator) << unit_bits;
     __int128 whole = product / divisor; // toward zero
     const __int128 rest = product - whole * divisor;
@@ -375,8 +378,18 @@ inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const row_
 
 // The most columns a march takes: the widest hd view's.
 constexpr int most_columns = hd_max_width + hd_pitch_unit;
-// The most steps: at most one a row.
+// The most steps: at most one a row, and a block to spare.
 constexpr int most_steps = hd_max_height + block_steps<std::uint32_t>;
+
+// Each step's map row, z_k * 256, for the eye's z: for every column alike, in whole blocks.
+template <typename row_offset>
+void make_z_rows(const march_plan<row_offset> &plan, int16 z, uint16 *z_rows) {
+    constexpr int block = block_steps<row_offset>;
+    for (int k = 0; k < plan.steps; ++k)
+        z_rows[k] =
+            static_cast<uint16>((coordinate(z, split(eye_distance, 1, plan.units[k])) & 255) * 256);
+    std::fill(z_rows + plan.steps, z_rows + blocks_of(plan.steps, block) * block, 0);
+}
 
 // Marches columns first ... end - 1 (multiples of 8) of the picture at `picture`. Pixels go
 // straight into the picture after its columns are cleared, one per sample: a sample that does not
@@ -385,8 +398,8 @@ constexpr int most_steps = hd_max_height + block_steps<std::uint32_t>;
 // which is always written after it. Every pixel of the finished picture is what put_pixel would
 // have left; the picture is the only thing the rest of the demo sees.
 template <column_cells_fn column_cells, typename row_offset>
-void march_columns(const march_plan<row_offset> &plan, int mode, int16 x, int16 z, int first,
-                   int end, uint8 *picture) {
+void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int mode, int16 x,
+                   int first, int end, uint8 *picture) {
     constexpr int block = block_steps<row_offset>;
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
@@ -395,12 +408,6 @@ void march_columns(const march_plan<row_offset> &plan, int mode, int16 x, int16 
     const std::size_t row_bytes = plan.row_bytes;
     const std::size_t below_picture = plan.rows * row_bytes;
     const std::size_t bottom_row = below_picture - row_bytes;
-
-    uint16 z_rows[most_steps];
-    for (int k = 0; k < plan.steps; ++k)
-        z_rows[k] =
-            static_cast<uint16>((coordinate(z, split(eye_distance, 1, plan.units[k])) & 255) * 256);
-    std::fill(z_rows + plan.steps, z_rows + blocks * block, 0);
 
     if (first == 0 && end == plan.columns && row_bytes == std::size_t(plan.columns))
         std::memset(picture, 0, below_picture);
@@ -478,8 +485,11 @@ void march_columns(const march_plan<row_offset> &plan, int mode, int16 x, int16 
 
 template <column_cells_fn column_cells>
 void render_original(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    march_columns<column_cells>(original_plan(), shading_index(shading_mode), eye_x(camera_x),
-                                eye_z(flight_clock), 0, screen_width, demo_resources.frame_buffer);
+    const march_plan<uint16> plan = original_plan();
+    uint16 z_rows[drawing_steps];
+    make_z_rows(plan, eye_z(flight_clock), z_rows);
+    march_columns<column_cells>(plan, z_rows, shading_index(shading_mode), eye_x(camera_x), 0,
+                                screen_width, demo_resources.frame_buffer);
 }
 
 // The tables of the last few geometries asked for, the latest first: a picture of each size a run
@@ -530,7 +540,9 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
                           int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_plan<std::uint32_t> &plan = plan_for(geometry, threads);
     const int mode = shading_index(shading_mode);
-    const int16 x = eye_x(camera_x), z = eye_z(flight_clock);
+    const int16 x = eye_x(camera_x);
+    uint16 z_rows[most_steps];
+    make_z_rows(plan, eye_z(flight_clock), z_rows);
     // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
     // one slowed down holds the others up less.
     constexpr int part_columns = hd_pitch_unit;
@@ -540,6 +552,6 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
     run_parts(blocks_of(lines, lines_a_part), threads, [&](int part) {
         const int first = part * lines_a_part * part_columns;
         const int end = std::min(plan.columns, first + lines_a_part * part_columns);
-        march_columns<column_cells_vector>(plan, mode, x, z, first, end, picture);
+        march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
     });
 }
