@@ -2,7 +2,7 @@
 // exact 320 x 200 frame, which stays the reference and is computed as ever. The original's picture
 // is 4:3 (a mode 13h pixel is 1.2 times as tall as wide): an output wider than that sees the same
 // projection widened, more columns left and right of the original 320, which stay its centre; a
-// taller one shows the 4:3 picture across its width, with black bars above and below.
+// taller one shows the 4:3 picture across its width, with bars of colour 0 above and below.
 #pragma once
 
 #include "mode13h.h"
