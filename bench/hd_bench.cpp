@@ -2,7 +2,7 @@
 // threads (default: one per core, as vuelo's): the landscape alone, and the flight's whole picture
 // (landscape and cube) and the wave's as the scenes draw them. Pictures a second are the
 // `pictures` rate; the landscape walks the flight's camera path over the build's default data set.
-//   build/bench/hd_bench [--jobs=N] [benchmark options]
+//   build/bench/hd_bench [--jobs=N] [benchmark options, such as --benchmark_repetitions=5]
 #include "cube/cube.h"
 #include "resources/resources.h"
 #include "terrain/terrain.h"

@@ -74,9 +74,14 @@ void recording_start() {
                          size.height,
                          options.high_quality};
     if (chosen == format::mp4) {
-        // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column.
+        // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
+        // pixels still square.
         video.width = (size.width + 1) / 2 * 2;
         video.height = (size.height + 1) / 2 * 2;
+        if (hd) {
+            video.shown_width = video.width;
+            video.shown_height = video.height;
+        }
     } else {
         video.kind = video_kind::ffv1_mkv;
     }

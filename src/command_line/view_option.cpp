@@ -50,14 +50,15 @@ std::string parse_view(const std::string &view, const std::string *size, pc_opti
         options.hd_width = static_cast<int>(width);
         options.hd_height = static_cast<int>(height);
     }
-    if (!options.hd)
+    return options.hd ? view_memory_error(options.hd_width, options.hd_height, memory_available())
+                      : "";
+}
+
+std::string view_memory_error(int width, int height, std::uint64_t available) {
+    const std::uint64_t needed = hd_view_bytes(hd_view_of(width, height));
+    if (needed <= available)
         return "";
-    const std::uint64_t needed = hd_view_bytes(hd_view_of(options.hd_width, options.hd_height));
-    const std::uint64_t available = memory_available();
-    if (needed > available)
-        return "--size " + std::to_string(options.hd_width) + "x" +
-               std::to_string(options.hd_height) + " needs " + std::to_string(needed >> 20) +
-               " MiB for the hd view, more than the " + std::to_string(available >> 20) +
-               " MiB this run may take";
-    return "";
+    return "--size " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
+           std::to_string((needed + (1 << 20) - 1) >> 20) + " MiB for the hd view, more than the " +
+           std::to_string(available >> 20) + " MiB this run may take";
 }

@@ -305,7 +305,8 @@ std::unique_ptr<made_tables> make_tables(const march_geometry &geometry, int thr
         make_across(geometry, m.units.data(), steps, block, first,
                     std::min(part_columns, geometry.columns - first), m.across.data());
     });
-    std::vector<int> row_step_0_ends(blocks_of(steps, block));
+    // A picture of a row or so may have no step at all that draws: it is sky.
+    std::vector<int> row_step_0_ends(std::max(1, blocks_of(steps, block)), steps);
     run_parts(blocks_of(steps, block), threads, [&](int part) {
         const int first = part * block;
         row_step_0_ends[part] = make_rows(geometry, m.units.data(), steps, first,

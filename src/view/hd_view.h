@@ -7,6 +7,7 @@
 
 #include "mode13h.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // The largest output (8K UHD), the widest shape, and the size of a view nobody sized.
@@ -31,8 +32,10 @@ constexpr int hd_pitch_unit = 64;
 // as wide as tall.
 constexpr hd_view hd_view_of(int width, int height) {
     const bool wider = long{width} * reference_height >= long{height} * screen_width;
+    // At least one row, however narrow.
     const int rows =
-        wider ? height : static_cast<int>(long{width} * reference_height / screen_width);
+        wider ? height
+              : std::max(1, static_cast<int>(long{width} * reference_height / screen_width));
     return {width, height, (height - rows) / 2, rows,
             (width + hd_pitch_unit - 1) / hd_pitch_unit * hd_pitch_unit};
 }

@@ -1,8 +1,9 @@
 // The hd view from outside: its geometry for the shapes that matter; --view and --size refused in
-// one line with status 2 before anything runs; a run in the hd view is the exact run (video
-// memory, DAC, console, key log) with its pictures output in place of the frame: dumps' PNGs,
-// GIF, MP4 and MKV at --size, the lossless ones holding the PNGs' colours; and the timedemo's
-// report saying what it drew.
+// one line with status 2 before anything runs, and a view too large for the memory a run may take;
+// a run in the hd view is the exact run (video memory, DAC, console, key log) with its pictures
+// output in place of the frame: dumps' PNGs, GIF, MP4 and MKV at --size, the lossless ones holding
+// the PNGs' colours; and the timedemo's report saying what it drew.
+#include "command_line/view_option.h"
 #include "support.h"
 #include "view/hd_view.h"
 
@@ -85,24 +86,15 @@ TEST(hd_options, bad_views_and_sizes_are_one_line_and_status_2_before_anything_r
     }
 }
 
-// A run may take no more memory than a limit allows: 7680 x 4320 needs some 105 MiB.
+// A view is refused when its picture and tables need more than a run may take (the machine's
+// memory, or a limit's): 7680 x 4320 needs a little over 100 MiB.
 TEST(hd_options, a_view_larger_than_the_memory_a_run_may_take_is_refused) {
-    const auto limited = [](const std::string &size) {
-        const auto dump = make_temp_dir();
-        return std::pair{
-            dump, run_command("/bin/sh", {"-c", "ulimit -v 98304 && exec \"$@\"", "sh",
-                                          VUELO_PROGRAM, "--headless", "--data", default_data,
-                                          "--jobs", "1", "--view", "hd", "--size", size, "--frames",
-                                          "1", "--dump-frames", "1", "--dump-dir", dump})};
-    };
-    const auto [refused_dump, refused] = limited("7680x4320");
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.err.find("--size 7680x4320 needs 10"), std::string::npos) << refused.err;
-    EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
-    EXPECT_TRUE(list_dir(refused_dump).empty());
-    const auto [fits_dump, fits] = limited("1920x1080");
-    EXPECT_EQ(fits.status, 0) << fits.err;
-    EXPECT_EQ(list_dir(fits_dump), std::vector<std::string>{"frame-000001.png"});
+    EXPECT_EQ(view_memory_error(7680, 4320, 100u << 20),
+              "--size 7680x4320 needs 101 MiB for the hd view, more than the 100 MiB this run may "
+              "take");
+    EXPECT_EQ(view_memory_error(7680, 4320, 101u << 20), "");
+    EXPECT_EQ(view_memory_error(1920, 1080, 8u << 20), "");
+    EXPECT_NE(view_memory_error(1920, 1080, 7u << 20), "");
 }
 
 // All three modes, both scenes: the keys, the console, the key log and every byte of video memory
@@ -138,6 +130,23 @@ TEST(hd_runs, are_the_exact_run_with_the_views_pictures_in_its_place) {
     }
 }
 
+// The extremes of the sizes taken: a pixel, a column, a row, the widest; flight and wave.
+TEST(hd_runs, draw_every_size_from_a_pixel_to_the_widest) {
+    for (const auto &[width, height] :
+         {std::pair{1, 1}, {1, 4320}, {16, 1}, {2, 3}, {7680, 480}, {1366, 768}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const auto run = run_vuelo(default_data, {"--view", "hd", "--size", size, "--keys", "esc@3",
+                                                  "--frames", "6", "--dump-frames", "3,6"});
+        ASSERT_EQ(run.status, 0) << size << ": " << run.err;
+        for (long frame : {3, 6}) {
+            const bytes png = read_file(png_name(run, frame));
+            ASSERT_GT(png.size(), 33u) << size;
+            EXPECT_EQ(big_endian(png, 16), unsigned(width)) << size;
+            EXPECT_EQ(big_endian(png, 20), unsigned(height)) << size;
+        }
+    }
+}
+
 // The RGB bytes of a picture file as ImageMagick reads it (`which` picks a GIF's frame).
 bytes rgb_of(const std::string &file) {
     const auto run = run_command("/usr/bin/convert", {file, "-depth", "8", "rgb:-"});
@@ -170,10 +179,12 @@ TEST(hd_runs, record_their_pictures_at_the_size) {
         a.insert(a.end(), {"--record", video});
         const auto run = run_vuelo(default_data, a);
         ASSERT_EQ(run.status, 0) << run.err;
-        const auto probe =
-            run_command(VUELO_FFPROBE, {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                        "stream=width,height", "-of", "csv=p=0", video});
-        EXPECT_EQ(probe.out, std::string(kind) == "mp4" ? "428,242\n" : "427,241\n") << kind;
+        const auto probe = run_command(
+            VUELO_FFPROBE, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height,sample_aspect_ratio", "-of", "csv=p=0", video});
+        // Square pixels, as the view's are.
+        EXPECT_EQ(probe.out, std::string(kind) == "mp4" ? "428,242,1:1\n" : "427,241,1:1\n")
+            << kind;
         if (std::string(kind) == "mkv") {
             // Lossless: frame 11 of the run is the file's eleventh, the dumped PNG's colours.
             const auto frame = run_command(
