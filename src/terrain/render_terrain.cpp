@@ -405,7 +405,10 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
     const int16 bound = static_cast<int16>(std::clamp(-x, -product_bound, product_bound));
-    const int blocks = blocks_of(plan.steps, block);
+    // The plan's fields as locals: the pixel stores could alias the plan and force its reloads.
+    const int columns = plan.columns, steps = plan.steps, blocks = blocks_of(steps, block);
+    const int16 *const across = plan.across;
+    const row_offset *const row_limit = plan.row_limit;
     const std::size_t row_bytes = plan.row_bytes;
     const std::size_t below_picture = plan.rows * row_bytes;
     const std::size_t bottom_row = below_picture - row_bytes;
@@ -420,15 +423,15 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
     uint16 cells[interleaved][block];
     for (int b = 0; b < blocks; ++b) {
         const int k0 = b * block;
-        const int block_end = std::min(block, plan.steps - k0);
+        const int block_end = std::min(block, steps - k0);
         // Row step 0 may still be marching in the first steps, and its pixels go elsewhere.
         const int first_steps = std::clamp(plan.row_step_0_ends + 1 - k0, 0, block_end);
-        const int16 *offsets = plan.offset + mode * plan.steps + k0;
+        const int16 *offsets = plan.offset + mode * steps + k0;
         const offset_use block_use = plan.use[mode * blocks + b];
         for (int j0 = first; j0 < end; j0 += interleaved) {
             for (int i = 0; i < interleaved; ++i)
-                column_cells(plan.across + (std::size_t(b) * plan.columns + j0 + i) * block,
-                             z_rows + k0, x, bound, block, cells[i]);
+                column_cells(across + (std::size_t(b) * columns + j0 + i) * block, z_rows + k0, x,
+                             bound, block, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
@@ -438,7 +441,7 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
                 constexpr bool low = decltype(row_step_0)::value;
                 constexpr offset_use how = decltype(use)::value;
                 for (int k = from; k < to; ++k) {
-                    const row_offset *limit = plan.row_limit + std::size_t(k0 + k) * map_heights;
+                    const row_offset *limit = row_limit + std::size_t(k0 + k) * map_heights;
                     const int shading = offsets[k];
                     const auto step = [&](std::size_t at, int i) {
                         return sample<low, how>(at, heights[cells[i][k]], colours[cells[i][k]],
