@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -121,6 +122,33 @@ void cube_frame(benchmark::State &state) {
         draw_cube();
 }
 
+// The cube's twelve edges alone, as the first frames of the flight turn it: the vertex pairs whose
+// numbers differ in one bit (one coordinate of the model).
+void cube_lines(benchmark::State &state) {
+    use(default_data(), 3);
+    start_cube();
+    std::vector<std::array<int16, 16>> poses(path_frames);
+    for (auto &pose : poses) {
+        draw_cube();
+        for (int v = 0; v < 8; ++v)
+            project_vertex(cube_vertices[v], pose[2 * v], pose[2 * v + 1]);
+    }
+    std::vector<std::array<int, 2>> edges;
+    for (int v = 0; v < 8; ++v)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(v & bit))
+                edges.push_back({v, v | bit});
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &pose = poses[i];
+        for (const auto &[v, w] : edges)
+            draw_line(pose[2 * v], pose[2 * v + 1], pose[2 * w], pose[2 * w + 1], 255);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) % poses.size();
+    }
+}
+
 void wave_frame(benchmark::State &state) {
     use(default_data(), 3);
     bytes picture(picture_width * picture_height);
@@ -161,6 +189,7 @@ void register_benchmarks() {
                                      r.render)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("cube_frame", cube_frame)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("cube_lines", cube_lines)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("wave_frame", wave_frame)->Unit(benchmark::kMicrosecond);
 }
 

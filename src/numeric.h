@@ -210,26 +210,6 @@ inline int16 trunc16(extended v) {
     return static_cast<int16>(v.neg ? static_cast<uint16>(0u - low) : low);
 }
 
-// trunc16(ext(a) + ext(d) * m) for |d| <= 2048 and 2^-11 <= m <= 1, the points of a line, in
-// one step: d times m's 53-bit significand needs at most 64 bits, so the extended product is
-// exact, and only the sum rounds to 64 bits, here once and in 128-bit integers.
-inline int16 trunc16_sum_product(int16 a, int16 d, double m) {
-    using namespace numeric_detail;
-    std::uint64_t bits;
-    std::memcpy(&bits, &m, sizeof bits);
-    constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-    const auto significand = static_cast<std::int64_t>((bits & (hidden_bit - 1)) | hidden_bit);
-    const int scale = 1075 - static_cast<int>(bits >> 52 & 0x7ff); // m = significand / 2^scale
-    const __int128 sum =
-        static_cast<__int128>(a) * (__int128{1} << scale) + static_cast<__int128>(d) * significand;
-    if (sum == 0)
-        return 0;
-    const bool neg = sum < 0;
-    const u128 magnitude = neg ? -static_cast<u128>(sum) : static_cast<u128>(sum);
-    const int zeros = leading_zeros(magnitude);
-    return trunc16(round_to_extended(neg, magnitude << zeros, 127 - zeros - scale));
-}
-
 // Correctly rounded sine and cosine (radians) of any double: the same result on every CPU,
 // unlike the C library's.
 double exact_sin(double x);

@@ -15,7 +15,8 @@ set(vuelo_demo_sources
   terrain/shade.cpp
   terrain/traced_terrain.cpp
   view/hd_screen.cpp
-  wave/wave.cpp)
+  wave/wave.cpp
+  wave/wave_motion.cpp)
 set(vuelo_fast_renderer_sources
   terrain/flight_view.cpp
   terrain/march_threads.cpp
@@ -38,12 +39,18 @@ set(vuelo_study_sources
   study/replay.cpp
   study/study.cpp)
 
-# The command line: options, key scripts, frame lists and where the data set is.
+# The command line: options, the config file, key scripts, frame lists, moments and where the
+# data set is (a seed's made by vuelo-data's generator, which the command line links).
 set(vuelo_command_line_sources
+  command_line/config_file.cpp
   command_line/data_dir.cpp
   command_line/help_format.cpp
+  command_line/key_file.cpp
+  command_line/moment_link.cpp
   command_line/options.cpp
+  command_line/quoted.cpp
   command_line/scripts.cpp
+  command_line/seed_set.cpp
   command_line/view_option.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
@@ -55,11 +62,18 @@ set(vuelo_host_desktop_sources
 set(vuelo_host_web_sources host/host_web.cpp)
 
 # What the window and the page share and no other run needs, each a library of its own: the DOS
-# keyboard table their keys go through, the time controls, and the bitmap font (which vuelo-data
-# letters its picture with too).
+# keyboard table their keys go through, the time controls, the bitmap font (which vuelo-data
+# letters its picture with too), and the on-screen display: its state, layout and words, the
+# keys that change the view, and the moment handed on.
 set(vuelo_keyboard_sources pc/dos_keyboard.cpp)
 set(vuelo_time_controls_sources host/time_controls.cpp)
 set(vuelo_text_sources text/bitmap_font.cpp)
+set(vuelo_osd_sources
+  host/moment.cpp
+  host/osd.cpp
+  host/osd_layout.cpp
+  host/run_status.cpp
+  host/view_keys.cpp)
 
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
 set(vuelo_capture_desktop_sources
@@ -68,6 +82,7 @@ set(vuelo_capture_desktop_sources
   capture/gif_delays.cpp
   capture/gif_recorder.cpp
   capture/indexed_png.cpp
+  capture/output_checks.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
   capture/recording_file.cpp
@@ -88,10 +103,13 @@ set(vuelo_window_module_sources
   host/host_window.cpp
   host/pacing.cpp
   host/terminal_key.cpp
+  host/window_actions.cpp
+  host/window_open.cpp
   host/window_picture.cpp)
 set(vuelo_window_none_sources host/window_none.cpp)
 set(vuelo_video_loader_sources capture/video_loader.cpp)
-set(vuelo_video_module_sources capture/video_file.cpp capture/video_recorder.cpp)
+set(vuelo_video_module_sources capture/video_file.cpp capture/video_look.cpp
+  capture/video_recorder.cpp)
 # The video's rule of which tick a frame lands on, a library the module and its test link.
 set(vuelo_video_ticks_sources capture/video_ticks.cpp)
 set(vuelo_video_none_sources capture/video_none.cpp)

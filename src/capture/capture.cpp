@@ -1,7 +1,7 @@
 #include "capture/capture.h"
 
 #include "capture/frame_dumps.h"
-#include "capture/output_file.h"
+#include "capture/output_checks.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"
 #include "capture/side_files.h"
@@ -9,22 +9,51 @@
 #include "pc/machine.h"
 #include "view/hd_screen.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-void captures_check() {
-    if (!options().record.empty()) {
-        std::string error = recording_format_error(options().record);
-        if (error.empty())
-            error = output_target_error(options().record);
-        if (!error.empty()) {
-            std::fprintf(stderr, "vuelo: %s\n", error.c_str());
-            std::exit(2);
-        }
+namespace {
+
+// The outputs' one exit handler: the side files first, as they are small and a second signal may
+// come while a long recording is finished; then each output completes its file, every job is
+// written and the threads are gone. A file lost on the way gives status 2, each said in one line.
+void end_outputs() {
+    bool lost = !side_files_write();
+    if (const std::string failure = output_jobs_finish(); !failure.empty()) {
+        std::fprintf(stderr, "vuelo: %s\n", failure.c_str());
+        lost = true;
     }
-    // Before the host starts, as exit handlers run last registered first: the side files are
-    // then written after the host's own endings (the progress line's, the window's), last of all.
-    side_files_start();
+    if (lost) {
+        // exit() is under way and may not be called again.
+        std::fflush(nullptr);
+        std::_Exit(2);
+    }
+}
+
+} // namespace
+
+void captures_check() {
+    std::string error;
+    if (!options().record.empty())
+        error = recording_format_error(options().record);
+    else if (options().record_look)
+        error = "--record-look draws the .mp4 that --record names, and this run records none";
+    if (error.empty())
+        error = outputs_error();
+    if (error.empty())
+        error = side_files_open();
+    if (!error.empty()) {
+        std::fprintf(stderr, "vuelo: %s\n", error.c_str());
+        std::exit(2);
+    }
+    // A file that grows past RLIMIT_FSIZE then fails to be written, as on a full disk, and is
+    // reported so, instead of the signal ending the program with nothing said.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Exit handlers run last registered first: the outputs end after the host's own endings (the
+    // progress line's, the window's), last of all, and after the video module's objects, which
+    // its check opened, are made.
+    std::atexit(end_outputs);
 }
 
 void captures_start() {

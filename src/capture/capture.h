@@ -5,10 +5,10 @@
 
 #include <string>
 
-// Before anything runs: a --record name this build cannot record, or a place it cannot write (a
-// directory, a symbolic link, a fifo, a missing or read-only directory), ends the program with
-// status 2 and one line saying why. Otherwise the run's side files (side_files.h) are started, to
-// be written when it ends.
+// Before anything runs: a --record name this build cannot record, or an output it cannot write as
+// asked (output_checks.h), ends the program with status 2 and one line saying why, with nothing
+// touched. Otherwise the run's side files (side_files.h) are opened, and every output is finished
+// when the program ends, however it ends; one that is lost is said in one line, with status 2.
 void captures_check();
 // After the data directory was entered; in the hd view, starts its screen (view/hd_screen.h).
 void captures_start();

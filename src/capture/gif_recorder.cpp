@@ -1,8 +1,10 @@
 #include "capture/gif_recorder.h"
 
 #include "capture/gif_delays.h"
+#include "capture/nearest_scale.h"
 #include "capture/output_jobs.h"
 #include "capture/recording_file.h"
+#include "command_line/quoted.h"
 #include "mode13h.h"
 #include "pc/dac_rgb.h"
 
@@ -14,7 +16,10 @@ namespace {
 
 recording_file file;
 GifFileType *gif; // writes the file's header and trailer
-int frame_width, frame_height, frame_pitch;
+int width, height;
+int frame_width, frame_height, frame_pitch; // the pictures recorded
+// The picture's column and row that each of the GIF's shows.
+std::vector<int> source_column, source_row;
 
 // Each worker has an encoder of its own, which writes a frame's extension, image descriptor,
 // colour map and image data into that frame's bytes; the images of a GIF do not depend on each
@@ -28,9 +33,12 @@ gif_delays delays;
 long frames_kept;
 long long length_cs;
 
+std::string gif_error(int error) {
+    return "cannot write GIF " + in_quotes(file.output.path) + ": " + GifErrorString(error);
+}
+
 [[noreturn]] void gif_failed(int error) {
-    recording_start_failed(file,
-                           "cannot write GIF '" + file.output.path + "': " + GifErrorString(error));
+    recording_start_failed(file, gif_error(error));
 }
 
 void check(int result) {
@@ -75,29 +83,44 @@ bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
     for (int i = 0; i < 256; ++i)
         colours[i] = {dac[i].red, dac[i].green, dac[i].blue};
     ColorMapObject *map = GifMakeMapObject(256, colours);
-    // giflib reads the pixels without changing them, though its signature says otherwise.
-    auto *pixels = const_cast<GifPixelType *>(frame.pixels.data());
-    const bool done =
-        map && EGifPutExtension(encoder, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-        EGifPutImageDesc(encoder, 0, 0, frame.width, frame.height, false, map) == GIF_OK &&
-        EGifPutLine(encoder, pixels, frame.width * frame.height) == GIF_OK;
+    bool done = map && EGifPutExtension(encoder, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                EGifPutImageDesc(encoder, 0, 0, width, height, false, map) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(width));
+    for (int y = 0; done && y < height; ++y) {
+        const std::uint8_t *pixels =
+            frame.pixels.data() + static_cast<std::size_t>(source_row[y]) * frame.width;
+        for (int x = 0; x < width; ++x)
+            row[x] = pixels[source_column[x]];
+        done = EGifPutLine(encoder, row.data(), width) == GIF_OK;
+    }
     GifFreeMapObject(map);
     return done;
 }
 
+// A frame's bytes, and why it could not be encoded; the recording fails on the writer, which
+// alone may say so.
+struct encoded_frame {
+    std::vector<GifByteType> bytes;
+    std::string error;
+};
+
 void put_pending(int delay_cs) {
-    auto bytes = std::make_shared<std::vector<GifByteType>>();
-    bytes->reserve(pending->pixels.size());
+    auto frame = std::make_shared<encoded_frame>();
+    frame->bytes.reserve(static_cast<std::size_t>(width) * height);
     output_jobs_add(
-        [bytes, frame = pending, delay_cs](int worker) {
+        [frame, shown = pending, delay_cs](int worker) {
             GifFileType *encoder = encoders[worker];
-            encoder->UserData = bytes.get();
-            if (!encoded(encoder, *frame, delay_cs))
-                output_jobs_failed("cannot encode a GIF frame: " +
-                                   std::string(GifErrorString(encoder->Error)));
+            encoder->UserData = &frame->bytes;
+            if (!encoded(encoder, *shown, delay_cs))
+                frame->error =
+                    "cannot encode a GIF frame: " + std::string(GifErrorString(encoder->Error));
         },
-        [bytes] {
-            write_output(file.output, bytes->data(), bytes->size());
+        [frame] {
+            if (!frame->error.empty())
+                recording_failed(file, frame->error);
+            if (file.failed)
+                return;
+            write_output(file.output, frame->bytes.data(), frame->bytes.size());
             if (file.output.error)
                 recording_failed(file, write_failure(file.output.path, file.output.error));
         });
@@ -117,17 +140,21 @@ void finish() {
     }
     int error = 0;
     if (EGifCloseFile(gif, &error) != GIF_OK)
-        recording_failed(file,
-                         "cannot write GIF '" + file.output.path + "': " + GifErrorString(error));
+        recording_failed(file, gif_error(error));
     recording_end(file, frames_kept, length_cs / 100.0);
 }
 
 } // namespace
 
-void gif_start(const std::string &path, int width, int height, int pitch) {
-    frame_width = width;
-    frame_height = height;
-    frame_pitch = pitch;
+void gif_start(const std::string &path, int gif_width, int gif_height, int source_width,
+               int source_height, int source_pitch) {
+    width = gif_width;
+    height = gif_height;
+    frame_width = source_width;
+    frame_height = source_height;
+    frame_pitch = source_pitch;
+    source_column = nearest_sources(source_width, width);
+    source_row = nearest_sources(source_height, height);
     recording_open(file, path);
     gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);

@@ -27,9 +27,9 @@ void png_write_data(png_structp png, png_bytep data, png_size_t size) {
 
 void png_flush_data(png_structp) {}
 
-// False when libpng gave up.
+// False when libpng gave up. Nothing with a destructor lives between its setjmp and its errors.
 bool png_written(output_file &file, const png_color *colours, const unsigned char *pixels,
-                 int width, int height) {
+                 int width, int height, const std::vector<png_text_struct> &chunks) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -41,6 +41,8 @@ bool png_written(output_file &file, const png_color *colours, const unsigned cha
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 256);
+    if (!chunks.empty())
+        png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, pixels + std::size_t(y) * width);
@@ -52,12 +54,20 @@ bool png_written(output_file &file, const png_color *colours, const unsigned cha
 } // namespace
 
 void put_indexed_png(output_file &file, const unsigned char *pixels,
-                     const unsigned char dac[256][3], int width, int height) {
+                     const unsigned char dac[256][3], const std::vector<text_chunk> &texts,
+                     int width, int height) {
     png_color colours[256];
     const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = {shown[i].red, shown[i].green, shown[i].blue};
-    if (!png_written(file, colours, pixels, width, height) && !file.error)
+    std::vector<png_text_struct> chunks(texts.size());
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        chunks[n].compression = PNG_TEXT_COMPRESSION_NONE;
+        chunks[n].key = const_cast<char *>(texts[n].keyword.c_str());
+        chunks[n].text = const_cast<char *>(texts[n].text.c_str());
+        chunks[n].text_length = texts[n].text.size();
+    }
+    if (!png_written(file, colours, pixels, width, height, chunks) && !file.error)
         file.error = EIO;
 }
 
@@ -66,6 +76,6 @@ std::string write_indexed_png(const std::string &path, const unsigned char *pixe
     output_file file;
     if (auto error = open_output_file(path, file); !error.empty())
         return error;
-    put_indexed_png(file, pixels, dac, width, height);
+    put_indexed_png(file, pixels, dac, {}, width, height);
     return close_output_file(file);
 }

@@ -1,5 +1,7 @@
 #include "capture/output_file.h"
 
+#include "command_line/quoted.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +23,14 @@ std::string dir_of(const std::string &path) {
 }
 
 // A hidden name beside `path` that nobody can guess ahead, so nobody can plant anything there.
+// The kernel's random bytes need no state, which the exit handlers may find destroyed.
 std::string private_name(const std::string &path) {
-    static thread_local std::random_device random;
     const auto slash = path.rfind('/');
     const std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1, 200);
+    unsigned random[2] = {0, 0};
+    getentropy(random, sizeof random);
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
+    std::snprintf(suffix, sizeof suffix, ".%08x%08x", random[0], random[1]);
     return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "." + base + suffix;
 }
 
@@ -45,7 +48,7 @@ std::string proc_name(int fd) {
 // a slot's names are complete. More files at once than slots go unlisted.
 struct unfinished_output {
     std::atomic<bool> taken{false}, ready{false};
-    char path[PATH_MAX];
+    char shown[PATH_MAX]; // the path as a message names it
     char temporary[PATH_MAX];
 };
 unfinished_output unfinished[64];
@@ -60,7 +63,7 @@ void list_unfinished(output_file &file) {
     for (int slot = 0; slot < static_cast<int>(std::size(unfinished)); ++slot) {
         bool free = false;
         if (unfinished[slot].taken.compare_exchange_strong(free, true)) {
-            copy_name(unfinished[slot].path, file.path);
+            copy_name(unfinished[slot].shown, in_quotes(file.path));
             copy_name(unfinished[slot].temporary, file.temporary);
             unfinished[slot].ready = true;
             file.slot = slot;
@@ -97,22 +100,34 @@ void say(const char *text) {
 
 } // namespace
 
+std::string path_in(const std::string &dir, const std::string &name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
 std::string write_failure(const std::string &path, int error) {
-    return "cannot write '" + path + "': " + std::strerror(error ? error : EIO);
+    return "cannot write " + in_quotes(path) + ": " + std::strerror(error ? error : EIO);
+}
+
+std::string existing_target_error(const std::string &path, const struct stat &status) {
+    const std::string cannot = "cannot write " + in_quotes(path) + ": ";
+    if (S_ISLNK(status.st_mode))
+        return cannot + "it is a symbolic link, which vuelo neither follows nor replaces";
+    if (S_ISDIR(status.st_mode))
+        return write_failure(path, EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return cannot +
+               "it is not a regular file (a fifo, socket or device), which vuelo leaves alone";
+    // Root may write anything, so the file's own mode says whether it is meant to be kept.
+    if ((status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        return cannot + "it is read-only, which vuelo leaves alone";
+    return "";
 }
 
 std::string output_target_error(const std::string &path) {
     struct stat status;
     if (lstat(path.c_str(), &status) == 0) {
-        if (S_ISLNK(status.st_mode))
-            return "cannot write '" + path +
-                   "': it is a symbolic link, which vuelo neither follows nor replaces";
-        if (S_ISDIR(status.st_mode))
-            return write_failure(path, EISDIR);
-        if (!S_ISREG(status.st_mode))
-            return "cannot write '" + path +
-                   "': it is not a regular file (a fifo, socket or device), which vuelo leaves "
-                   "alone";
+        if (auto error = existing_target_error(path, status); !error.empty())
+            return error;
     } else if (errno != ENOENT) {
         return write_failure(path, errno);
     }
@@ -245,8 +260,8 @@ void remove_unfinished_outputs() {
             continue;
         if (output.temporary[0])
             unlink(output.temporary);
-        say("vuelo: '");
-        say(output.path);
-        say("' was not written\n");
+        say("vuelo: ");
+        say(output.shown);
+        say(" was not written\n");
     }
 }

@@ -4,11 +4,13 @@
 // anonymous files, a private name (unpredictable, created exclusively, never through a symbolic
 // link) takes its place, and is removed on every failure and by remove_unfinished_outputs().
 // Names are never followed: a symbolic link at the target is itself replaced, never written
-// through. Any thread may write a file of its own.
+// through (the checks before a run refuse one). Any thread may write a file of its own.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+struct stat;
 
 struct output_file {
     std::string path;      // where the file goes
@@ -18,12 +20,18 @@ struct output_file {
     int slot = -1;         // its place among the unfinished outputs
 };
 
-// Each returns an empty string, or one line that names the file and says why it could not be
-// written; a file that could not be written leaves nothing behind.
+// The path of the file `name` in directory `dir`, with one slash between them.
+std::string path_in(const std::string &dir, const std::string &name);
+
+// Each returns an empty string, or one line that names the file (quoted.h) and says why it could
+// not be written; a file that could not be written leaves nothing behind.
 [[nodiscard]] std::string write_failure(const std::string &path, int error);
-// Checked before a run: `path` names a regular file or nothing, in a directory where vuelo can
-// write. A directory, a symbolic link, a fifo or a device is refused and left as it is.
+// Checked before a run: `path` names a writable regular file or nothing, in a directory where
+// vuelo can write. A directory, a symbolic link, a fifo, a device or a read-only file is refused
+// and left as it is.
 [[nodiscard]] std::string output_target_error(const std::string &path);
+// The same refusal of what is at `path` already, as lstat() gave `status`.
+[[nodiscard]] std::string existing_target_error(const std::string &path, const struct stat &status);
 // `anonymous` false takes a private name even where anonymous files are possible.
 [[nodiscard]] std::string open_output_file(const std::string &path, output_file &file,
                                            bool anonymous = true);

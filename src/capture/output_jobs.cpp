@@ -92,30 +92,6 @@ void end_if_failed() {
     }
 }
 
-// The outputs' one exit handler: each completes its file, every job is written and the threads
-// are gone before the program's own objects are destroyed.
-void stop() {
-    ending = true;
-    for (auto finish = finishers.rbegin(); finish != finishers.rend(); ++finish)
-        (*finish)();
-    output_jobs_wait();
-    {
-        const std::lock_guard<std::mutex> held(lock);
-        stopping = true;
-    }
-    job_added.notify_all();
-    job_encoded.notify_one();
-    for (auto &thread : threads)
-        thread.join();
-    threads.clear();
-    stopping = false;
-    const std::string message = unreported_failure();
-    if (!message.empty()) {
-        std::fprintf(stderr, "vuelo: %s\n", message.c_str());
-        std::_Exit(2);
-    }
-}
-
 // The threads start with the first job, so a run with no outputs has none.
 void start_threads() {
     without_interrupts([] {
@@ -128,11 +104,7 @@ void start_threads() {
 } // namespace
 
 void output_jobs_start(int count) {
-    static bool registered;
     workers = count;
-    if (!registered)
-        std::atexit(stop);
-    registered = true;
 }
 
 int output_jobs_workers() {
@@ -160,10 +132,34 @@ void output_jobs_wait() {
     job_written.wait(held, [] { return queue.empty() && !writing; });
 }
 
+std::string output_jobs_finish() {
+    ending = true;
+    for (auto finish = finishers.rbegin(); finish != finishers.rend(); ++finish)
+        (*finish)();
+    finishers.clear();
+    output_jobs_wait();
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        stopping = true;
+    }
+    job_added.notify_all();
+    job_encoded.notify_one();
+    for (auto &thread : threads)
+        thread.join();
+    threads.clear();
+    stopping = false;
+    return unreported_failure();
+}
+
 void output_jobs_failed(const std::string &message) {
     const std::lock_guard<std::mutex> held(lock);
     if (failure.empty())
         failure = message;
+}
+
+bool output_jobs_have_failed() {
+    const std::lock_guard<std::mutex> held(lock);
+    return !failure.empty();
 }
 
 void output_jobs_at_exit(void (*finish)()) {

@@ -14,10 +14,13 @@
 #include <vector>
 
 // `workers` threads encode, and one more writes; 1 runs each job on the demo's thread as soon as
-// it is added, as a program with one thread does. Every job is done before the program ends,
-// however it ends.
+// it is added, as a program with one thread does.
 void output_jobs_start(int workers);
 int output_jobs_workers();
+// At the program's end, however it ends: each output completes its file (output_jobs_at_exit),
+// every job is written and the threads are gone. Returns the first failure not yet reported, or
+// an empty string.
+std::string output_jobs_finish();
 
 // `encode` is given the number of the worker running it, 0 to workers - 1, so that each can keep
 // state of its own.
@@ -27,6 +30,9 @@ void output_jobs_wait();
 // A job that fails leaves no file behind and says why here. The first failure is reported on the
 // demo's thread, which then ends the program with status 2.
 void output_jobs_failed(const std::string &message);
+// A job has failed: the writes after it leave their files out, so that the outputs stop where
+// the failure came.
+bool output_jobs_have_failed();
 
 // What an output does when the program ends, before the last jobs are waited for (such as adding
 // the frame it holds and completing its file). Called in the reverse order of registration.

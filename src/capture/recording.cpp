@@ -4,6 +4,7 @@
 #include "capture/output_jobs.h"
 #include "capture/video_recorder.h"
 #include "capture/video_ticks.h"
+#include "command_line/quoted.h"
 #include "command_line/window_size.h"
 #include "view/hd_screen.h"
 
@@ -33,17 +34,37 @@ format format_of(const std::string &path) {
     return format::none;
 }
 
+// A GIF shows its pixels square: in the window's shape (4:3 unless --no-aspect) its rows are
+// repeated whole, 6 for every 5 at 320 x 240, and at --scale 2 or more its columns doubled too.
+picture_size gif_size() {
+    const pc_options &options = ::options();
+    const int scale = options.scale >= 2 ? 2 : 1;
+    if (!options.aspect)
+        return {screen_width, screen_height};
+    return {screen_width * scale, shown_height(true) * scale};
+}
+
+bool look_recorded(format chosen) {
+    return chosen == format::mp4 && options().record_look;
+}
+
 } // namespace
 
 std::string recording_format_error(const std::string &path) {
     const format wanted = format_of(path);
+    const std::string cannot = "cannot record " + in_quotes(path) + ": ";
     if (wanted == format::none)
-        return "cannot record '" + path +
-               "': the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
-               "(lossless video)";
+        return cannot + "the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
+                        "(lossless video)";
+    if (options().record_look && options().hd)
+        return cannot + "--record-look draws the exact view's .mp4 only; the hd view's recordings "
+                        "are its pictures as they are";
+    if (options().record_look && wanted != format::mp4)
+        return cannot + "--record-look draws a .mp4 only; a .gif and a .mkv keep the screen's "
+                        "pixels";
     std::string why;
     if (wanted != format::gif && !open_video_recorder(why))
-        return "cannot record '" + path + "': " + why;
+        return cannot + why;
     return "";
 }
 
@@ -56,7 +77,8 @@ void recording_start() {
     const int height = hd ? hd->view.height : screen_height;
     const int pitch = hd ? hd->view.pitch : screen_width;
     if (chosen == format::gif) {
-        gif_start(options.record, width, height, pitch);
+        const picture_size size = hd ? picture_size{width, height} : gif_size();
+        gif_start(options.record, size.width, size.height, width, height, pitch);
         return;
     }
     std::string why;
@@ -72,7 +94,8 @@ void recording_start() {
                          output_jobs_workers(),
                          size.width,
                          size.height,
-                         options.high_quality};
+                         options.high_quality,
+                         look_recorded(chosen) ? options.look : picture_look::pixels};
     if (chosen == format::mp4) {
         // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
         // pixels still square.
@@ -97,4 +120,10 @@ void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint
 
 std::string recording_progress() {
     return video_module ? video_module->progress() : "";
+}
+
+std::string recording_look_note() {
+    if (options().look != picture_look::crt || look_recorded(chosen))
+        return "";
+    return " (the crt look is the window's only)";
 }

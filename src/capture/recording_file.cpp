@@ -1,6 +1,8 @@
 #include "capture/recording_file.h"
 
 #include "capture/output_jobs.h"
+#include "capture/recording.h"
+#include "command_line/quoted.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,9 @@ void report_recording(const std::string &path, long frames, double seconds, long
     else
         std::snprintf(amount, sizeof amount, "%.1f MB", size / 1e6);
     // On a terminal the progress line is still there to be replaced.
-    std::fprintf(stderr, "%svuelo: recorded '%s': %ld frames, %.2f s, %s\n",
-                 isatty(STDERR_FILENO) ? "\r\033[K" : "", path.c_str(), frames, seconds, amount);
+    std::fprintf(stderr, "%svuelo: recorded %s: %ld frames, %.2f s, %s%s\n",
+                 isatty(STDERR_FILENO) ? "\r\033[K" : "", in_quotes(path).c_str(), frames, seconds,
+                 amount, recording_look_note().c_str());
 }
 
 } // namespace
@@ -51,7 +54,7 @@ void recording_end(recording_file &file, long frames, double seconds) {
             report_recording(output.path, frames, seconds, size);
     } else {
         discard_output_file(output);
-        std::fprintf(stderr, "vuelo: no frame was shown, so '%s' was not written\n",
-                     output.path.c_str());
+        std::fprintf(stderr, "vuelo: no frame was shown, so %s was not written\n",
+                     in_quotes(output.path).c_str());
     }
 }

@@ -20,6 +20,6 @@ void recording_open(recording_file &file, const std::string &path);
 void recording_failed(recording_file &file, const std::string &message);
 // Once the recorder has put all it holds into the file: a failed file is left out, and so is the
 // file of a run that showed no frame, with a line that says so; otherwise the file gets its name
-// and one line on standard error names it with its `frames`, `seconds` and size (or, if the disk
-// refused a part of it, that is reported instead).
+// and one line on standard error names it with its `frames`, `seconds` and size, and says when
+// the window's look is not in it (or, if the disk refused a part of it, that is reported instead).
 void recording_end(recording_file &file, long frames, double seconds);

@@ -1,9 +1,12 @@
 #include "capture/video_recorder.h"
 
+#include "capture/nearest_scale.h"
 #include "capture/output_jobs.h"
 #include "capture/recording_file.h"
 #include "capture/video_file.h"
+#include "capture/video_look.h"
 #include "capture/video_ticks.h"
+#include "command_line/quoted.h"
 #include "pc/dac_rgb.h"
 #include "pc/interrupts.h"
 #include "pc/machine.h"
@@ -38,8 +41,10 @@ video_ticks ticks;
 
 // On the workers: each converts with a scaler of its own.
 std::vector<SwsContext *> converters;
-// The columns and rows of the screen that each pixel of the scaled picture shows.
+// The columns and rows of the screen that each pixel of the scaled picture shows, or the look
+// it is drawn in.
 std::vector<int> source_column, source_row;
+video_look look;
 
 // On the writer, one frame at a time.
 using frame_ptr = std::shared_ptr<AVFrame>;
@@ -51,7 +56,7 @@ std::string error_text(int error) {
         return write_failure(path, AVUNERROR(error));
     char text[AV_ERROR_MAX_STRING_SIZE];
     av_strerror(error, text, sizeof text);
-    return "cannot write '" + path + "': " + text;
+    return "cannot write " + in_quotes(path) + ": " + text;
 }
 
 [[noreturn]] void start_failed(const std::string &message) {
@@ -97,11 +102,16 @@ frame_ptr scaled_in_yuv(const shown_frame &shown, int worker) {
     colours_of(shown.dac, colours);
     const int width = settings.width, height = settings.height;
     auto rgb = new_frame(AV_PIX_FMT_0RGB32, width, height);
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
-        const std::uint8_t *pixels = shown.pixels.data() + std::size_t(source_row[y]) * shown.width;
-        for (int x = 0; x < width; ++x)
-            row[x] = colours[pixels[source_column[x]]];
+    if (settings.look == picture_look::pixels) {
+        for (int y = 0; y < height; ++y) {
+            auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
+            const std::uint8_t *pixels =
+                shown.pixels.data() + std::size_t(source_row[y]) * shown.width;
+            for (int x = 0; x < width; ++x)
+                row[x] = colours[pixels[source_column[x]]];
+        }
+    } else {
+        draw_look(look, colours, shown.pixels.data(), rgb->data[0], rgb->linesize[0]);
     }
     auto yuv = new_frame(AV_PIX_FMT_YUV420P, width, height);
     sws_scale(converters[worker], rgb->data, rgb->linesize, 0, height, yuv->data, yuv->linesize);
@@ -189,7 +199,7 @@ void open_codec() {
     const bool h264 = settings.kind == video_kind::h264_mp4;
     const AVCodec *encoder = avcodec_find_encoder_by_name(h264 ? "libx264" : "ffv1");
     if (!encoder)
-        start_failed(std::string("cannot record '") + path + "': FFmpeg has no " +
+        start_failed("cannot record " + in_quotes(path) + ": FFmpeg has no " +
                      (h264 ? "libx264" : "ffv1") + " encoder");
     codec = avcodec_alloc_context3(encoder);
     codec->width = settings.width;
@@ -225,6 +235,11 @@ void open_codec() {
             // share_rate * T + share_buffer bits, so ten seconds stay under 10 MB.
             codec->rc_max_rate = share_rate;
             codec->rc_buffer_size = share_buffer;
+            // Held down, the rate leaves the flat dark sky to blocks skipped early, which then
+            // keep the colours and edges of frames before; deciding each skip in full clears
+            // them for about 5% more time, where adaptive quantisation would cost the rest of
+            // the picture more than the rate has to give.
+            set_option("fast-pskip", "0");
         }
     } else {
         codec->pix_fmt = AV_PIX_FMT_0RGB32;
@@ -241,23 +256,22 @@ void open_codec() {
     int opened = 0;
     without_interrupts([&] { opened = avcodec_open2(codec, encoder, nullptr); });
     if (opened < 0)
-        start_failed("cannot record '" + path + "': the video codec would not open");
+        start_failed("cannot record " + in_quotes(path) + ": the video codec would not open");
 }
 
 void prepare_conversion() {
     if (settings.kind != video_kind::h264_mp4)
         return;
-    // The screen pixel under the middle of each pixel of the scaled picture.
-    for (int x = 0; x < settings.width; ++x)
-        source_column.push_back((2 * x + 1) * settings.source_width / (2 * settings.width));
-    for (int y = 0; y < settings.height; ++y)
-        source_row.push_back((2 * y + 1) * settings.source_height / (2 * settings.height));
+    source_column = nearest_sources(settings.source_width, settings.width);
+    source_row = nearest_sources(settings.source_height, settings.height);
+    if (settings.look != picture_look::pixels)
+        look = plan_look(settings.width, settings.height, settings.look);
     for (int worker = 0; worker < output_jobs_workers(); ++worker) {
         SwsContext *converter = sws_getContext(settings.width, settings.height, AV_PIX_FMT_0RGB32,
                                                settings.width, settings.height, AV_PIX_FMT_YUV420P,
                                                SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!converter)
-            start_failed("cannot record '" + path + "': no conversion to yuv420p");
+            start_failed("cannot record " + in_quotes(path) + ": no conversion to yuv420p");
         converters.push_back(converter);
     }
 }
@@ -272,7 +286,7 @@ void video_start(const std::string &target, const video_settings &chosen) {
     const bool h264 = settings.kind == video_kind::h264_mp4;
     avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska", path.c_str());
     if (!container)
-        start_failed("cannot record '" + path + "': FFmpeg has no muxer for it");
+        start_failed("cannot record " + in_quotes(path) + ": FFmpeg has no muxer for it");
     // No random identifiers or library versions: the same run gives the same file.
     container->flags |= AVFMT_FLAG_BITEXACT;
     open_codec();
@@ -283,7 +297,7 @@ void video_start(const std::string &target, const video_settings &chosen) {
     stream->sample_aspect_ratio = codec->sample_aspect_ratio;
     stream->avg_frame_rate = codec->framerate;
     if (!video_file_open(container, file.output))
-        start_failed("cannot record '" + path + "': out of memory");
+        start_failed("cannot record " + in_quotes(path) + ": out of memory");
     AVDictionary *options = nullptr;
     // The index first, so that a browser can play the file before it has all of it.
     if (h264)

@@ -2,15 +2,16 @@
 // as video_ticks.h says.
 #pragma once
 
+#include "command_line/options.h"
 #include "modules/module.h"
 
 #include <cstdint>
 #include <string>
 
 enum class video_kind {
-    // H.264 in yuv420p, which every browser and phone plays, scaled up nearest-neighbour to
-    // `width` x `height` first so that the pixels stay sharp; at most 8 Mbit/s unless
-    // `high_quality`.
+    // H.264 in yuv420p, which every browser and phone plays, scaled up to `width` x `height`
+    // first, nearest-neighbour so that the pixels stay sharp or in the window's `look`; at most
+    // 8 Mbit/s unless `high_quality`.
     h264_mp4,
     // FFV1 in RGB at the frames' size (320 x 200, or the hd view's): every pixel the exact DAC
     // colour, widened as in the PNGs, shown in the window's shape (4:3 unless --no-aspect; the hd
@@ -28,6 +29,7 @@ struct video_settings {
     int threads;                   // for the codec and the conversion
     int shown_width, shown_height; // the shape a player shows it in: the window's
     bool high_quality;             // H.264 at its quality alone, with no cap on the rate
+    picture_look look;             // H.264's scaling: pixels (nearest), or sharp or crt
 };
 
 // What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does.

@@ -1,5 +1,6 @@
 #include "command_line/data_dir.h"
 
+#include "command_line/quoted.h"
 #include "data_files.h"
 
 #include <filesystem>
@@ -19,27 +20,35 @@ std::string first_missing(const fs::path &dir) {
     return "";
 }
 
-bool holds_data_set(const fs::path &dir) {
-    return first_missing(dir).empty();
+// What `dir` lacks, as the missing-data line says it.
+std::string lack(const std::string &dir) {
+    std::error_code error;
+    return printable(dir) +
+           (fs::is_directory(dir, error) ? " lacks " + first_missing(dir) : " does not exist");
 }
 
 } // namespace
 
-std::string installed_data_dir() {
+bool holds_data_set(const std::string &dir) {
+    return first_missing(dir).empty();
+}
+
+std::vector<std::string> data_dirs_beside_program() {
     std::error_code error;
     // The link names the file itself, not a symbolic link it was started through.
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (error)
-        return "";
-    return (program.parent_path() / VUELO_DATA_FROM_BIN).lexically_normal().string();
+        return {};
+    const fs::path bin = program.parent_path();
+    return {(bin / "data").string(), (bin / VUELO_DATA_FROM_BIN).lexically_normal().string()};
 }
 
 std::string default_data_dir() {
     if (holds_data_set("."))
         return "";
-    const std::string installed = installed_data_dir();
-    if (!installed.empty() && holds_data_set(installed))
-        return installed;
+    for (const std::string &dir : data_dirs_beside_program())
+        if (holds_data_set(dir))
+            return dir;
     return "";
 }
 
@@ -48,10 +57,10 @@ std::string missing_data_message() {
     if (holds_data_set("."))
         return "";
     std::string where = "no data set in reach: the current directory " +
-                        fs::current_path(error).string() + " lacks " + first_missing(".");
-    if (const std::string installed = installed_data_dir(); !installed.empty())
-        where += ", and " + installed +
-                 (fs::is_directory(installed, error) ? " lacks " + first_missing(installed)
-                                                     : " does not exist");
+                        printable(fs::current_path(error).string()) + " lacks " +
+                        first_missing(".");
+    const std::vector<std::string> beside = data_dirs_beside_program();
+    for (std::size_t i = 0; i < beside.size(); ++i)
+        where += (i + 1 == beside.size() ? ", and " : ", ") + lack(beside[i]);
     return where + "; make a set with 'vuelo-data DIR' and run 'vuelo --data DIR'";
 }

@@ -12,11 +12,20 @@
 // to the window's size, so every row is equally tall (sharp); nearest alone (pixels); sharp with
 // scanlines and a shadow mask (crt).
 enum class picture_look { sharp, pixels, crt };
+// The looks by their names on the command line, in the order the window's F9 goes through them.
+struct named_look {
+    const char *name;
+    picture_look look;
+};
+inline constexpr named_look picture_looks[] = {
+    {"sharp", picture_look::sharp}, {"pixels", picture_look::pixels}, {"crt", picture_look::crt}};
 
 struct pc_options {
     bool headless = false;
     std::string data_dir;
-    std::string capture_dir; // where screenshots go; empty when the starting directory is gone
+    std::string seed;      // --seed (or the moment's), in decimal: the data set is its; else empty
+    std::string start_dir; // where the program was started; empty when it is gone
+    std::string capture_dir;        // --capture-dir, where screenshots go; empty when not given
     std::vector<scripted_key> keys; // in the order they are typed
     long frames = 0;                // 0: no limit
     long pause_at = 0;              // the first frame shown, paused; 0: frame 1, running
@@ -31,6 +40,8 @@ struct pc_options {
     bool vsync = false;        // one frame per display refresh instead of fps
     std::string record;        // recording to write (.gif, .mp4, .mkv), empty for none
     bool high_quality = false; // --quality high: .mp4 at the codec's quality, with no cap on size
+    bool record_look = false;  // the .mp4 drawn in the window's look, not nearest-neighbour
+    bool overwrite = false;    // outputs may replace files that are there (-y)
     std::vector<inspected_pixel> inspects; // pixels whose record goes to inspect.jsonl
     std::string save_keys; // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;

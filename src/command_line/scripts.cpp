@@ -1,9 +1,9 @@
 #include "command_line/scripts.h"
 
+#include "command_line/quoted.h"
 #include "mode13h.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -25,22 +25,6 @@ std::vector<std::string> split(const std::string &text, char separator) {
             return items;
         start = end + 1;
     }
-}
-
-// An item as a message shows it: quoted, with any byte that is not printable ASCII as \xHH, so
-// the message stays one readable line whatever was typed.
-std::string quoted(const std::string &text) {
-    std::string shown = "'";
-    for (const char ch : text) {
-        if (ch >= 0x20 && ch <= 0x7E) {
-            shown += ch;
-            continue;
-        }
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
-        shown += escape;
-    }
-    return shown + "'";
 }
 
 bool parse_key(const std::string &text, std::uint8_t &byte) {
@@ -66,14 +50,15 @@ bool parse_key(const std::string &text, std::uint8_t &byte) {
 } // namespace
 
 std::string parse_frame_number(const std::string &text, long lowest, long &frame) {
-    if (text.empty() || text.size() > 10 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return "bad frame number " + quoted(text);
-    const long long value = std::stoll(text);
-    if (value > max_frame_number)
-        return "frame number " + quoted(text) + " is too large";
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return "bad frame number " + in_quotes(text);
+    const auto first_digit = text.find_first_not_of('0');
+    const std::string digits = first_digit == std::string::npos ? "0" : text.substr(first_digit);
+    if (digits.size() > 10 || std::stoll(digits) > max_frame_number)
+        return "frame number " + in_quotes(text) + " is too large";
+    const long long value = std::stoll(digits);
     if (value < lowest)
-        return "frame number " + quoted(text) + " must be at least " + std::to_string(lowest);
+        return "frame number " + in_quotes(text) + " must be at least " + std::to_string(lowest);
     frame = static_cast<long>(value);
     return "";
 }
@@ -82,9 +67,9 @@ std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixe
     const auto colon = text.find(':');
     const auto comma = text.find(',', colon == std::string::npos ? 0 : colon);
     if (colon == std::string::npos || comma == std::string::npos)
-        return "bad pixel " + quoted(text) + " (expected FRAME:X,Y)";
+        return "bad pixel " + in_quotes(text) + " (expected FRAME:X,Y)";
     if (auto error = parse_frame_number(text.substr(0, colon), 1, pixel.frame); !error.empty())
-        return error + " in pixel " + quoted(text);
+        return error + " in pixel " + in_quotes(text);
     const struct {
         std::string digits;
         int size;
@@ -95,7 +80,7 @@ std::string parse_inspected_pixel(const std::string &text, inspected_pixel &pixe
         if (c.digits.empty() || c.digits.size() > 3 ||
             c.digits.find_first_not_of("0123456789") != std::string::npos ||
             std::stoi(c.digits) >= c.size)
-            return "pixel " + quoted(text) + " is not on the " + std::to_string(screen_width) +
+            return "pixel " + in_quotes(text) + " is not on the " + std::to_string(screen_width) +
                    " x " + std::to_string(screen_height) + " screen";
         c.at = std::stoi(c.digits);
     }
@@ -108,13 +93,13 @@ std::string parse_key_script(const std::string &text, std::vector<scripted_key> 
     for (const auto &item : split(text, ',')) {
         const auto at = item.rfind('@');
         if (at == std::string::npos || at == 0)
-            return "bad key item " + quoted(item) + " (expected KEY@FRAME)";
+            return "bad key item " + in_quotes(item) + " (expected KEY@FRAME)";
         scripted_key key{};
         if (!parse_key(item.substr(0, at), key.byte))
-            return "bad key " + quoted(item.substr(0, at)) + " in " + quoted(item);
+            return "bad key " + in_quotes(item.substr(0, at)) + " in " + in_quotes(item);
         const auto error = parse_frame_number(item.substr(at + 1), 0, key.frame);
         if (!error.empty())
-            return error + " in key item " + quoted(item);
+            return error + " in key item " + in_quotes(item);
         keys.push_back(key);
     }
     return "";
@@ -134,7 +119,7 @@ std::string parse_frame_list(const std::string &text, std::vector<frame_range> &
         if (error.empty() && range.last < range.first)
             error = "range ends before it starts";
         if (!error.empty())
-            return error + " in frame list item " + quoted(item);
+            return error + " in frame list item " + in_quotes(item);
         ranges.push_back(range);
     }
     return "";

@@ -2,6 +2,8 @@
 // ("1,2,40,100-110") and inspected pixels ("40:160,100").
 #pragma once
 
+#include "command_line/quoted.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -230,9 +230,12 @@ void frame_shown(long frame) {
     } else if (time_controls_fast()) {
         run_on();
     } else if (options().vsync) {
-        next_refresh();
-    } else if (options().fps > 0) {
-        pace(1000.0 / options().fps);
+        for (int refresh = 0; refresh < time_controls_slowdown(); ++refresh)
+            next_refresh();
+    } else if (options().fps > 0 || time_controls_slowdown() > 1) {
+        // Slowed, frames left unpaced go at the mode's refresh rate.
+        pace(1000.0 * time_controls_slowdown() /
+             (options().fps > 0 ? options().fps : refresh_rate));
     } else {
         run_on();
     }
@@ -262,8 +265,11 @@ void delay(unsigned milliseconds) {
     take_typed();
 }
 
-const host web_page = {mode_set, console, frame_shown, wait_key, delay, true};
-const host web_page_headless = {mode_set, console, frame_shown, wait_key, delay, false};
+void frame_passed(long) {}
+
+const host web_page = {mode_set, console, frame_shown, frame_passed, wait_key, delay, true};
+const host web_page_headless = {mode_set, console, frame_shown, frame_passed,
+                                wait_key, delay,   false};
 
 } // namespace
 

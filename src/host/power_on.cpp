@@ -5,6 +5,7 @@
 #include "capture/capture.h"
 #include "capture/output_file.h"
 #include "command_line/options.h"
+#include "command_line/quoted.h"
 #include "host/hosts.h"
 #include "pc/interrupts.h"
 #include "study/replay.h"
@@ -41,6 +42,8 @@ void frame_shown(long frame) {
         captures_dump(frame);
     if (!replay_hidden(frame))
         chosen->frame_shown(frame);
+    else
+        chosen->frame_passed(frame);
     if (first_time)
         captures_record(frame_time_us(frame));
 }
@@ -54,7 +57,8 @@ void pc_power_on(int argc, char **argv) {
     catch_interrupts(remove_unfinished_outputs);
     chosen = &chosen_host_power_on();
     if (!options.data_dir.empty() && chdir(options.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "vuelo: cannot enter data directory '%s'\n", options.data_dir.c_str());
+        std::fprintf(stderr, "vuelo: cannot enter data directory %s\n",
+                     in_quotes(options.data_dir).c_str());
         std::exit(2);
     }
     captures_start();

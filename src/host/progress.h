@@ -1,5 +1,6 @@
-// One line on standard error that follows a long headless run: frames done, frames a second and
-// the time left. Shown only when standard error is a terminal, and erased when the program ends.
+// One line on standard error that follows a headless run: the frame, the scene, frames a second
+// and, with a known last frame, the time left. Shown only when standard error is a terminal, and
+// erased when the program ends.
 #pragma once
 
 // `total` is the last frame of the run, 0 when it is not known.

@@ -3,6 +3,7 @@
 #include "pc/dos_keyboard.h"
 #include "pc/interrupts.h"
 
+#include <cstdio>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ std::uint8_t read_terminal_key() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    // The demo waits without a word, as it did on DOS; a terminal says what it waits for.
+    if (isatty(STDERR_FILENO))
+        std::fputs("vuelo: press a key\n", stderr);
     unsigned char byte = unanswered_key;
     // A read cut short by a signal is cut short by one that ends the program.
     const ssize_t got = read(STDIN_FILENO, &byte, 1);

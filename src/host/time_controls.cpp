@@ -8,12 +8,14 @@
 namespace {
 
 bool paused, fast, asked; // asked: paused, and another frame is on its way
+int slowdown = 1;
 long shown;
 
 const struct {
     std::string_view code;
     time_key key;
 } time_keys[] = {{"F5", time_key::pause},
+                 {"F7", time_key::slow},
                  {"F8", time_key::fast},
                  {"ArrowRight", time_key::forward},
                  {"ArrowLeft", time_key::back},
@@ -46,8 +48,18 @@ bool time_controls_key(time_key key, bool repeat) {
         return true;
     }
     if (key == time_key::fast) {
-        if (!repeat)
+        if (!repeat) {
             fast = !fast;
+            slowdown = 1;
+        }
+        return true;
+    }
+    if (key == time_key::slow) {
+        if (!repeat) {
+            // From the run's pace or fast forward to 1/2, then 1/4, then back to the run's pace.
+            slowdown = slowdown == 4 ? 1 : slowdown * 2;
+            fast = false;
+        }
         return true;
     }
     if (!paused || asked)
@@ -113,6 +125,16 @@ bool time_controls_fast() {
     return fast;
 }
 
+int time_controls_slowdown() {
+    return slowdown;
+}
+
+std::string time_controls_pace() {
+    return fast ? "fast forward" : slowdown > 1 ? "slow motion 1/" + std::to_string(slowdown) : "";
+}
+
 std::string time_controls_status() {
-    return "frame " + std::to_string(shown) + (paused ? "  |  paused" : "");
+    const std::string pace = time_controls_pace();
+    return "frame " + std::to_string(shown) + (pace.empty() ? "" : ", " + pace) +
+           (paused ? ", paused" : "");
 }

@@ -1,7 +1,9 @@
 // The time controls of the window and the page, keys of the host that the demo never sees: F5
 // pauses and plays on; while paused, Right and Left go one frame forward and back, Page Down and
 // Page Up 70 frames (one second), Home to the first frame, and no other key reaches the demo. F8
-// toggles fast forward, as fast as the frames are computed, and back to the run's pace. Both hosts
+// toggles fast forward, as fast as the frames are computed, and back to the run's pace; F7 goes to
+// slow motion, each frame shown twice as long, then four times, then back to the run's pace: every
+// frame is still shown, the same frames, only later. Both hosts
 // name a key by its UI Events code name, the window through its scancode's (key_code_name); the
 // page also drives the controls from outside (pause, play, seek).
 #pragma once
@@ -9,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-enum class time_key { pause, fast, forward, back, second_forward, second_back, first, other };
+enum class time_key { pause, fast, slow, forward, back, second_forward, second_back, first, other };
 
 // The time control of the key with UI Events code name `code` ("F5", "ArrowRight", ...); `other`
 // for every other key.
@@ -19,8 +21,8 @@ time_key time_key_named(std::string_view code);
 void time_controls_start();
 // Frame `frame` is being shown.
 void time_controls_frame(long frame);
-// A key pressed (`repeat`: held down): true when it is the time controls', which are F5, F8 and,
-// while paused, every key.
+// A key pressed (`repeat`: held down): true when it is the time controls', which are F5, F7, F8
+// and, while paused, every key.
 bool time_controls_key(time_key key, bool repeat);
 // Paused, or playing on.
 void time_controls_pause(bool paused);
@@ -38,5 +40,9 @@ bool time_controls_paused();
 bool time_controls_holding();
 // Frames come as fast as they are computed.
 bool time_controls_fast();
-// For the title: "frame N", and "paused" when it is.
+// How many times as long as at the run's pace each frame is shown: 1, or 2 and 4 in slow motion.
+int time_controls_slowdown();
+// How time goes: "fast forward", "slow motion 1/2" or "slow motion 1/4"; empty at the run's pace.
+std::string time_controls_pace();
+// For the status line: "frame N", then the pace and "paused" when there are, comma-separated.
 std::string time_controls_status();

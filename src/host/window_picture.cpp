@@ -1,7 +1,7 @@
 #include "host/window_picture.h"
 
 #include "mode13h.h"
-#include "text/bitmap_font.h"
+#include "pc/dac_rgb.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,17 +13,14 @@ namespace {
 // for crt the scanlines and mask laid over it; both remade when the window's size changes.
 SDL_Texture *whole_multiple, *crt_mask;
 int multiple_x, multiple_y;
+picture_look multiple_look;
 
 // The largest rectangle of the picture's proportions in the renderer's output, in its middle.
 SDL_Rect picture_rect(SDL_Renderer *renderer, int shown_height) {
     int width, height;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    if (width * shown_height > height * screen_width) {
-        const int fitted = height * screen_width / shown_height;
-        return {(width - fitted) / 2, 0, fitted, height};
-    }
-    const int fitted = width * shown_height / screen_width;
-    return {0, (height - fitted) / 2, width, fitted};
+    const osd_rect fitted = fit_picture(width, height, shown_height);
+    return {fitted.x, fitted.y, fitted.w, fitted.h};
 }
 
 // Each mode 13h row's last screen row darker, as between a CRT's scanlines, and the columns in
@@ -50,7 +47,7 @@ bool prepare_whole_multiple(SDL_Renderer *renderer, const SDL_Rect &rect, pictur
     const int x = std::max(1, (rect.w + screen_width - 1) / screen_width);
     const int y =
         std::max(look == picture_look::crt ? 2 : 1, (rect.h + screen_height - 1) / screen_height);
-    if (whole_multiple && x == multiple_x && y == multiple_y)
+    if (whole_multiple && x == multiple_x && y == multiple_y && look == multiple_look)
         return true;
     if (whole_multiple)
         SDL_DestroyTexture(whole_multiple);
@@ -64,55 +61,58 @@ bool prepare_whole_multiple(SDL_Renderer *renderer, const SDL_Rect &rect, pictur
     SDL_SetTextureScaleMode(whole_multiple, SDL_ScaleModeLinear);
     multiple_x = x;
     multiple_y = y;
+    multiple_look = look;
     if (look == picture_look::crt)
         crt_mask = make_crt_mask(renderer, screen_width * x, screen_height * y, y);
     return true;
 }
 
-// Whole words of `text` in lines of at most `columns` characters.
-std::vector<std::string> wrap(const std::string &text, std::size_t columns) {
-    std::vector<std::string> lines{""};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > columns)
-            lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return lines;
-}
-
-// White capitals on a dark band across the bottom of the picture, as large as fit, and a line
-// asking for a key.
-void draw_message(SDL_Renderer *renderer, const SDL_Rect &picture, const std::string &message) {
-    const int scale = std::max(1, picture.w / screen_width);
-    const int advance = (glyph_width + 1) * scale, line_height = (glyph_height + 3) * scale;
-    const std::size_t columns = std::max(1, (picture.w - 4 * advance) / advance);
-    std::vector<std::string> lines = wrap(message, columns);
-    lines.push_back("press a key");
-    const int band = static_cast<int>(lines.size()) * line_height + 2 * line_height;
-    const SDL_Rect back = {picture.x, picture.y + picture.h - band, picture.w, band};
+// The on-screen display's boxes over the picture: each backing dark and see-through, its text
+// white, both as opaque as the box.
+void draw_osd(SDL_Renderer *renderer, const SDL_Rect &picture, const osd_view &osd) {
+    int width, height;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const std::vector<osd_box> boxes =
+        layout_osd({picture.x, picture.y, picture.w, picture.h}, osd_scale(width, height),
+                   osd.status, osd.messages);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
-    SDL_RenderFillRect(renderer, &back);
-    std::vector<SDL_Rect> dots;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const int left = picture.x + (picture.w - text_width(lines[n], scale)) / 2;
-        const int top = back.y + line_height + static_cast<int>(n) * line_height;
-        draw_text(lines[n], left, top, scale, [&](int x, int y) { dots.push_back({x, y, 1, 1}); });
+    for (const osd_box &box : boxes) {
+        const auto alpha = [&](double most) {
+            return static_cast<Uint8>(most * box.opacity + 0.5);
+        };
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha(200));
+        const SDL_Rect back = {box.back.x, box.back.y, box.back.w, box.back.h};
+        SDL_RenderFillRect(renderer, &back);
+        std::vector<SDL_Rect> ink;
+        for (const osd_rect &run : box.ink)
+            ink.push_back({run.x, run.y, run.w, run.h});
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, alpha(255));
+        SDL_RenderFillRects(renderer, ink.data(), static_cast<int>(ink.size()));
     }
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    SDL_RenderFillRects(renderer, dots.data(), static_cast<int>(dots.size()));
 }
 
 } // namespace
 
+bool upload_frame(SDL_Texture *frame, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+    std::uint32_t colours[256];
+    const auto shown = dac_rgb(dac);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | shown[i].red << 16 | shown[i].green << 8 | shown[i].blue;
+    void *texels;
+    int pitch;
+    if (SDL_LockTexture(frame, nullptr, &texels, &pitch) != 0)
+        return false;
+    for (int y = 0; y < screen_height; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(static_cast<char *>(texels) + y * pitch);
+        for (int x = 0; x < screen_width; ++x)
+            row[x] = colours[pixels[y * screen_width + x]];
+    }
+    SDL_UnlockTexture(frame);
+    return true;
+}
+
 void draw_picture(SDL_Renderer *renderer, SDL_Texture *frame, int shown_height, picture_look look,
-                  const std::string &message) {
+                  const osd_view &osd) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -127,8 +127,7 @@ void draw_picture(SDL_Renderer *renderer, SDL_Texture *frame, int shown_height, 
     } else {
         SDL_RenderCopy(renderer, frame, nullptr, &rect);
     }
-    if (!message.empty())
-        draw_message(renderer, rect, message);
+    draw_osd(renderer, rect, osd);
     SDL_RenderPresent(renderer);
 }
 

@@ -1,18 +1,30 @@
 // The window's picture: the 320 x 200 frame scaled to the window in the chosen look, in the
-// middle with black borders, and a console message drawn over it (never into video memory).
+// middle with black borders, and the on-screen display drawn over it (never into video memory).
 #pragma once
 
 #include "command_line/options.h"
+#include "host/osd_layout.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+// What the on-screen display shows: the status lines (none when hidden) and the messages.
+struct osd_view {
+    std::vector<std::string> status;
+    std::vector<osd_message> messages;
+};
+
+// Puts video memory `pixels` into `frame` through the DAC `dac`; false when the texture refuses.
+bool upload_frame(SDL_Texture *frame, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
 
 // Draws `frame` (320 x 200, nearest scaling) shown `shown_height` rows tall before scaling, and
-// `message` over its lower part with a line asking for a key when not empty, then presents. The
-// renderer needs render targets for the sharp and crt looks; without them they fall back to pixels.
+// `osd` over it, then presents. The renderer needs render targets for the sharp and crt looks;
+// without them they fall back to pixels.
 void draw_picture(SDL_Renderer *renderer, SDL_Texture *frame, int shown_height, picture_look look,
-                  const std::string &message);
+                  const osd_view &osd);
 
 // The pixel of the 320 x 200 frame at point (window_x, window_y) of the window, as draw_picture
 // places it; false on the borders beside the picture.

@@ -12,6 +12,9 @@ struct host {
     void (*console)(const char *text);
     // A frame reached video memory: show it, keep the pace, take what was typed meanwhile.
     void (*frame_shown)(long frame);
+    // A frame run through unseen on the way to a later one (going back, or --pause-at): the host
+    // may say how far the run has got, and keep its window answering.
+    void (*frame_passed)(long frame);
     // Waits until a key is in the keyboard buffer, called only when it is empty; false at once
     // when nobody will type one (the PC then answers the wait itself).
     bool (*wait_key)();
@@ -25,5 +28,6 @@ struct host {
 extern const host unshown;
 
 // Shows the PC on `shown` and tells `studied` what it does from now on, once this run's options are
-// parsed: starts the timedemo if asked for, and types the keys due before the first frame.
+// parsed: switches it on with no block allocated, memory, DAC and keyboard clear and no frame
+// presented, starts the timedemo if asked for, and types the keys due before the first frame.
 void pc_connect(const host &shown, const study &studied);

@@ -12,6 +12,7 @@ struct machine_state {
     std::deque<std::uint8_t> keyboard;
     long frames_presented;
     int scenes_begun; // mode 13h sets so far, see pc/scene.h
+    int shading_mode; // the flight's, as it last told (pc_shading_mode); 0 before
 };
 
 extern machine_state machine;

@@ -65,13 +65,16 @@ void reset_machine() {
     machine.keyboard.clear();
     machine.frames_presented = 0;
     machine.scenes_begun = 0;
+    machine.shading_mode = 0;
 }
 
 } // namespace
 
-const host unshown = {nothing, no_console, no_frame, nobody_answers, no_delay, false};
+const host unshown = {nothing, no_console, no_frame, no_frame, nobody_answers, no_delay, false};
 
 void pc_connect(const host &shown, const study &study) {
+    // As new, whatever a program run before in this process left (the fuzz targets run many).
+    reset_machine();
     shown_by = &shown;
     studied = &study;
     if (options().timedemo)
@@ -172,6 +175,10 @@ void pc_set_dac_register(std::uint8_t index, std::uint8_t red, std::uint8_t gree
 
 bool pc_frame_inspected() {
     return pc_pixel_sources() && studied->inspected(machine.frames_presented + 1);
+}
+
+void pc_shading_mode(int mode) {
+    machine.shading_mode = mode;
 }
 
 std::uint8_t *pc_video_memory() {

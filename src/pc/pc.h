@@ -44,3 +44,5 @@ void pc_frame_presented();
 bool pc_frame_unseen();
 // A host may go back in this run, so the program may keep what helps it get anywhere quickly.
 bool pc_may_go_back();
+// No PC's: the flight's shading mode from now on, for a host to show beside the picture.
+void pc_shading_mode(int mode);

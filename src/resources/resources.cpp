@@ -3,6 +3,8 @@
 #include "pc/pc.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <sys/stat.h>
 
 resource_record demo_resources;
 
@@ -55,10 +57,34 @@ namespace {
     std::exit(1);
 }
 
+// A data file shorter than what the demo reads of it, or a directory in its place, is read as
+// ever, and said once on standard error, since the demo itself says nothing of most of them.
+void warn_of_short_files() {
+    static off_t said[std::size(data_files)]; // the size last said, plus one
+    for (std::size_t i = 0; i < std::size(data_files); ++i) {
+        const data_file &file = data_files[i];
+        const std::size_t read = file.size == map_size ? map_read_size : file.size;
+        struct stat status;
+        if (stat(file.name, &status) != 0 || said[i] == status.st_size + 1)
+            continue;
+        if (S_ISDIR(status.st_mode))
+            std::fprintf(stderr, "vuelo: warning: '%s' is a directory; the demo reads nothing\n",
+                         file.name);
+        else if (S_ISREG(status.st_mode) && status.st_size < static_cast<off_t>(read))
+            std::fprintf(
+                stderr, "vuelo: warning: '%s' holds %lld bytes of %zu; the demo reads only those\n",
+                file.name, static_cast<long long>(status.st_size), file.size);
+        else
+            continue;
+        said[i] = status.st_size + 1;
+    }
+}
+
 } // namespace
 
 void load_resources() {
     auto &r = demo_resources;
+    warn_of_short_files();
     r.frame_buffer = allocate(frame_size);
     if (!r.frame_buffer)
         fail_unreleased("no se pudo reservar memoria para el buffer temporal de pantalla");

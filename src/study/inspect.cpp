@@ -112,6 +112,11 @@ std::string inspect_summary(int x, int y, const pixel_source &source) {
 }
 
 void inspect_start() {
+    pending.clear();
+    records.clear();
+    asked.clear();
+    answer = {};
+    answer_x = -1;
     for (const inspected_pixel &p : options().inspects)
         pending[p.frame].push_back(p);
     if (!options().inspects.empty())

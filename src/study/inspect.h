@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// At power-on: the pixels to inspect (keeping sources only when there are some).
+// At power-on, with no record made or asked for yet: the pixels to inspect (keeping sources only
+// when there are some).
 void inspect_start();
 // Frame `frame` is in video memory: the records of its inspected pixels not made before.
 void inspect_frame_shown(long frame);

@@ -10,6 +10,12 @@ bool start_again;     // going back: the program starts again once this frame ha
 
 } // namespace
 
+void replay_start(long frame) {
+    first_shown = frame < 1 ? 1 : frame;
+    furthest = 0;
+    start_again = false;
+}
+
 void replay_seek(long frame) {
     first_shown = frame < 1 ? 1 : frame;
     start_again = first_shown <= machine.frames_presented;
@@ -25,6 +31,10 @@ bool replay_first_time(long frame) {
 
 long replay_furthest() {
     return furthest;
+}
+
+long replay_target() {
+    return first_shown;
 }
 
 bool replay_frame_done(long frame) {

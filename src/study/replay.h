@@ -4,6 +4,9 @@
 // text printed once are not saved or printed again.
 #pragma once
 
+// At power-on: no frame reached yet, and the frames before `frame` (--pause-at; 0 for none) not
+// shown.
+void replay_start(long frame);
 // From now on the frames before `frame` (1 or more) are not shown. A frame no later than the one
 // being shown starts the program again from power-on as soon as the host has shown this one.
 void replay_seek(long frame);
@@ -13,6 +16,8 @@ bool replay_hidden(long frame);
 bool replay_first_time(long frame);
 // The last frame the run has reached so far.
 long replay_furthest();
+// The frame the run is going to, or has reached: the first one shown since the last seek.
+long replay_target();
 
 // Inside the PC: frame `frame` has been shown (or run through); true when the host went back, so
 // the program starts again from power-on.

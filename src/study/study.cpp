@@ -15,7 +15,6 @@ const study run_study = {replay_first_time, replay_hidden,     inspect_wanted, i
 const study &study_start() {
     key_log_start(options().keys);
     inspect_start();
-    if (options().pause_at > 0)
-        replay_seek(options().pause_at);
+    replay_start(options().pause_at);
     return run_study;
 }

@@ -38,6 +38,7 @@ void change_mode(int16 key, int16 &shading_mode) {
         if (!read_and_close(r.colour_file, r.colour_map, map_read_size))
             fail_and_exit("no se pudo leer el archivo de colores");
         set_palette(r.palette, m.divisor);
+        pc_shading_mode(shading_mode);
     }
 }
 
@@ -53,6 +54,7 @@ void run_flight() {
     int16 flight_clock = 0;
     int16 camera_x = 0;
     int16 last_key = no_key;
+    pc_shading_mode(shading_mode);
     start_cube();
 
     for (;;) {

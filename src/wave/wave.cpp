@@ -1,6 +1,8 @@
 #include "wave.h"
+#include "wave_motion.h"
 
 #include "display/display.h"
+#include "mode13h.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
 #include "view/hd_screen.h"
@@ -9,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The degree conversion uses 3.141592, not a more precise pi.
@@ -16,40 +19,23 @@ double wave_row_angle(double phase) {
     return store(ext(phase) * ext(3.141592) / ext(180.0));
 }
 
-namespace {
-
 // The shift is truncated from the extended product without rounding it to a double.
 int16 row_shift(double phase) {
     return trunc16(ext(exact_sin(wave_row_angle(phase))) * ext(20.0));
 }
 
-using row_shifts = std::array<std::int8_t, picture_height>;
+namespace {
 
-// Each frame's row shifts, by the frame's number in the scene: a function of that number alone,
-// since the motion always starts the same and takes no input, so they stay good when the program
-// is started again to go back in a run.
-std::vector<row_shifts> shifts_by_frame;
-std::vector<bool> shifts_known;
-
-row_shifts &shifts_of(std::size_t frame) {
-    if (shifts_by_frame.size() <= frame) {
-        shifts_by_frame.resize(frame + 1);
-        shifts_known.resize(frame + 1);
+// Puts `count` bytes of `colours` in row y from column x on, byte j where put_pixel(wrap16(x + j),
+// y) puts it: a row wholly inside the frame in one copy, any other byte by byte through put_pixel,
+// which wraps and drops what lands past the frame.
+void put_row(int16 x, int16 y, const uint8 *colours, int count) {
+    if (y >= 0 && y < screen_height && x >= 0 && x + count <= screen_width) {
+        std::memcpy(demo_resources.frame_buffer + y * screen_width + x, colours, count);
+        return;
     }
-    return shifts_by_frame[frame];
-}
-
-const row_shifts &shifts_of(std::size_t frame, const wave_state &wave) {
-    row_shifts &shifts = shifts_of(frame);
-    if (!shifts_known[frame]) {
-        double phase = wave.wave_phase;
-        for (int i = 0; i < picture_height; ++i) {
-            shifts[i] = static_cast<std::int8_t>(row_shift(phase));
-            phase = store(ext(phase) + wave.row_phase_step);
-        }
-        shifts_known[frame] = true;
-    }
-    return shifts;
+    for (int j = 0; j < count; ++j)
+        put_pixel(wrap16(x + j), y, colours[j]);
 }
 
 // Where pixels are inspected: pixel (x, y) shows picture pixel (j, i) of a row shifted by `shift`,
@@ -66,44 +52,60 @@ void mark_wave_pixel(int16 x, int16 y, int j, int i, int shift, long frame) {
 
 // Frames nobody sees are not drawn, only their motion kept. Each pixel holds what the last
 // frame that covered it wrote, so before the next frame that is seen is drawn, the skipped ones
-// (`skipped`, from frame `first` of the scene on) are gone through from the last back, each
-// putting down only the pixels of its rows that no later one covered, until every row's widest
-// reach (a shift is within +-20) is filled.
-void draw_skipped(std::size_t first, const std::vector<wave_state> &skipped, const uint8 *picture) {
-    constexpr int x = 55, y = 25, reach = 20;
+// (frames [first, end) of the scene) are gone through from the last back, each putting down only
+// the pixels of its rows that no later one covered, until every row's widest reach is filled: a
+// shift is within +-19 but where a sine is exactly +-1, which the motion's notes tell.
+void draw_skipped(std::size_t first, std::size_t end, const uint8 *picture) {
+    constexpr int x = 55, y = 25, reach = 19;
+    if (first == end)
+        return;
+    bool full_left[picture_height], full_right[picture_height];
+    full_shifts(first, end, full_left, full_right);
     int lo[picture_height], hi[picture_height]; // each row's columns filled: j + shift in [lo, hi)
+    const auto filled = [&](int i) {
+        return lo[i] <= -reach - full_left[i] && hi[i] >= picture_width + reach + full_right[i];
+    };
     int open_rows = picture_height;
     const bool traced = pc_pixel_sources() != nullptr;
     const long drawn_now = pc_frame_drawn();
-    for (std::size_t n = skipped.size(); n-- > 0 && open_rows > 0;) {
-        const bool last = n + 1 == skipped.size();
-        const row_shifts &shifts = shifts_of(first + n, skipped[n]);
-        for (int i = 0; i < picture_height; ++i) {
-            const int from = shifts[i], to = shifts[i] + picture_width;
-            if (!last && lo[i] == -reach && hi[i] == picture_width + reach)
-                continue;
-            const auto put = [&](int begin, int end) {
-                for (int at = begin; at < end; ++at) {
-                    put_pixel(wrap16(x + at), wrap16(y + i),
-                              picture[i * picture_width + at - from]);
+    std::vector<wave_state> states;
+    for (std::size_t stretch_end = end; stretch_end > first && open_rows > 0;) {
+        const std::size_t from = std::max(first, wave_states_start(stretch_end - 1));
+        wave_states(from, stretch_end, states);
+        for (std::size_t n = stretch_end; n-- > from && open_rows > 0;) {
+            const bool last = n + 1 == end;
+            const wave_state &wave = states[n - from];
+            double phase = wave.wave_phase;
+            for (int i = 0; i < picture_height;
+                 ++i, phase = store(ext(phase) + wave.row_phase_step)) {
+                if (!last && filled(i))
+                    continue;
+                const int shift = row_shift(phase), to = shift + picture_width;
+                const auto put = [&](int begin, int stop) {
+                    if (begin >= stop)
+                        return;
+                    put_row(wrap16(x + begin), wrap16(y + i),
+                            &picture[i * picture_width + begin - shift], stop - begin);
                     if (traced)
-                        mark_wave_pixel(wrap16(x + at), wrap16(y + i), at - from, i, from,
-                                        drawn_now - static_cast<long>(skipped.size() - n));
+                        for (int at = begin; at < stop; ++at)
+                            mark_wave_pixel(wrap16(x + at), wrap16(y + i), at - shift, i, shift,
+                                            drawn_now - static_cast<long>(end - n));
+                };
+                if (last) {
+                    put(shift, to);
+                    lo[i] = shift;
+                    hi[i] = to;
+                    continue;
                 }
-            };
-            if (last) {
-                put(from, to);
-                lo[i] = from;
-                hi[i] = to;
-                continue;
+                put(shift, std::min(to, lo[i]));
+                put(std::max(shift, hi[i]), to);
+                lo[i] = std::min(lo[i], shift);
+                hi[i] = std::max(hi[i], to);
+                if (filled(i))
+                    --open_rows;
             }
-            put(from, std::min(to, lo[i]));
-            put(std::max(from, hi[i]), to);
-            lo[i] = std::min(lo[i], from);
-            hi[i] = std::max(hi[i], to);
-            if (lo[i] == -reach && hi[i] == picture_width + reach)
-                --open_rows;
         }
+        stretch_end = from;
     }
 }
 
@@ -117,8 +119,7 @@ void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *pictu
         const int16 shift = row_shift(phase);
         if (shifts)
             shifts[i] = static_cast<std::int8_t>(shift);
-        for (uint16 j = 0; j < width; ++j)
-            put_pixel(wrap16(x + j + shift), wrap16(y + i), picture[i * width + j]);
+        put_row(wrap16(x + shift), wrap16(y + i), &picture[i * width], width);
         if (traced)
             for (uint16 j = 0; j < width; ++j)
                 mark_wave_pixel(wrap16(x + j + shift), wrap16(y + i), j, i, shift, drawn_now);
@@ -178,24 +179,21 @@ void run_wave() {
     read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
 
     wave_state wave = wave_start;
-    std::vector<wave_state> skipped;
     // The mode set cleared the screen. The hd view's picture is drawn for every frame, seen or
     // not, as it is never cleared either: it is the trail of them all.
     hd_screen *hd = run_hd_screen();
     if (hd)
         std::fill(hd->pixels.begin(), hd->pixels.end(), 0);
+    const bool may_go_back = pc_may_go_back();
+    std::size_t hidden_from = 0; // the first of the frames run through unseen since the last seen
     for (std::size_t frame = 0; !pc_key_waiting(); ++frame) {
-        if (pc_frame_unseen()) {
-            skipped.push_back(wave);
-        } else {
-            draw_skipped(frame - skipped.size(), skipped, r.colour_map);
-            skipped.clear();
-            // Kept only where the run may go back, since they grow with the scene.
-            const bool keep = pc_may_go_back();
+        const bool unseen = pc_frame_unseen();
+        note_wave_state(frame, wave, unseen || may_go_back);
+        if (!unseen) {
+            draw_skipped(hidden_from, frame, r.colour_map);
+            hidden_from = frame + 1;
             wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
-                      wave.row_phase_step, keep ? shifts_of(frame).data() : nullptr);
-            if (keep)
-                shifts_known[frame] = true;
+                      wave.row_phase_step);
         }
         if (hd)
             wave_view(hd->view, hd->pixels.data(), r.colour_map, wave);

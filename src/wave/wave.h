@@ -21,6 +21,9 @@ void run_wave();
 
 // The angle in radians whose sine shifts a row at this phase in degrees.
 double wave_row_angle(double phase);
+// The shift of a row at this phase: 20 times the sine, truncated (within +-19 but where the sine
+// is exactly +-1).
+int16 row_shift(double phase);
 
 // Draws width x height bytes of picture at (x, y), row i shifted by 20 sin(phase + i step), the
 // phases in degrees; each row's shift goes to shifts[i] when `shifts` is given. Where pixels are

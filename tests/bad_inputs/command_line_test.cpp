@@ -35,39 +35,59 @@ TEST_P(bad_option, ends_with_status_2_and_one_line_before_anything_runs) {
 INSTANTIATE_TEST_SUITE_P(
     keys_and_frames, bad_option,
     testing::Values(
-        bad_option_case{"unknown_key_name", {"--keys", "tab@3"}, "bad key 'tab' in 'tab@3'"},
-        bad_option_case{"upper_case_name", {"--keys", "ESC@3"}, "bad key 'ESC' in 'ESC@3'"},
-        bad_option_case{
-            "hex_key_of_three_digits", {"--keys", "0x1b0@3"}, "bad key '0x1b0' in '0x1b0@3'"},
-        bad_option_case{
-            "control_byte_shown_escaped", {"--keys", "\t@3"}, "bad key '\\x09' in '\\x09@3'"},
-        bad_option_case{"no_frame", {"--keys", "esc"}, "bad key item 'esc' (expected KEY@FRAME)"},
-        bad_option_case{
-            "empty_item", {"--keys", "esc@1,,space@2"}, "bad key item '' (expected KEY@FRAME)"},
+        bad_option_case{"unknown_key_name",
+                        {"--keys", "tab@3"},
+                        "--keys: bad key 'tab' in 'tab@3'; try 'vuelo --help'"},
+        bad_option_case{"upper_case_name",
+                        {"--keys", "ESC@3"},
+                        "--keys: bad key 'ESC' in 'ESC@3'; try 'vuelo --help'"},
+        bad_option_case{"hex_key_of_three_digits",
+                        {"--keys", "0x1b0@3"},
+                        "--keys: bad key '0x1b0' in '0x1b0@3'; try 'vuelo --help'"},
+        bad_option_case{"control_byte_shown_escaped",
+                        {"--keys", "\t@3"},
+                        "--keys: bad key '\\x09' in '\\x09@3'; try 'vuelo --help'"},
+        bad_option_case{"no_frame",
+                        {"--keys", "esc"},
+                        "--keys: bad key item 'esc' (expected KEY@FRAME); try 'vuelo --help'"},
+        bad_option_case{"empty_item",
+                        {"--keys", "esc@1,,space@2"},
+                        "--keys: bad key item '' (expected KEY@FRAME); try 'vuelo --help'"},
         bad_option_case{"frame_not_a_number",
                         {"--keys", "esc@ten"},
-                        "bad frame number 'ten' in key item 'esc@ten'"},
-        bad_option_case{
-            "negative_frame", {"--keys", "esc@-1"}, "bad frame number '-1' in key item 'esc@-1'"},
+                        "--keys: bad frame number 'ten' in key item 'esc@ten'; try 'vuelo --help'"},
+        bad_option_case{"negative_frame",
+                        {"--keys", "esc@-1"},
+                        "--keys: bad frame number '-1' in key item 'esc@-1'; try 'vuelo --help'"},
         bad_option_case{"frame_past_the_largest",
                         {"--keys", "esc@2147483648"},
-                        "frame number '2147483648' is too large in key item 'esc@2147483648'"},
+                        "--keys: frame number '2147483648' is too large in key item "
+                        "'esc@2147483648'; try 'vuelo --help'"},
         bad_option_case{"frame_of_eleven_digits",
                         {"--keys", "esc@99999999999"},
-                        "bad frame number '99999999999' in key item 'esc@99999999999'"},
-        bad_option_case{"run_of_negative_frames", {"--frames", "-5"}, "bad frame number '-5'"},
+                        "--keys: frame number '99999999999' is too large in key item "
+                        "'esc@99999999999'; try 'vuelo --help'"},
+        bad_option_case{
+            "run_of_negative_frames",
+            {"--frames", "-5"},
+            "--frames takes a frame number from 1 to 2147483647, not '-5'; try 'vuelo --help'"},
         bad_option_case{"run_past_the_largest_frame",
                         {"--frames", "2147483648"},
-                        "frame number '2147483648' is too large"},
-        bad_option_case{"dump_of_frame_0",
-                        {"--dump-frames", "0"},
-                        "frame number '0' must be at least 1 in frame list item '0'"},
-        bad_option_case{"dump_range_without_end",
-                        {"--dump-frames", "4-"},
-                        "bad frame number '' in frame list item '4-'"},
+                        "--frames takes a frame number from 1 to 2147483647, not '2147483648'; try "
+                        "'vuelo --help'"},
+        bad_option_case{
+            "dump_of_frame_0",
+            {"--dump-frames", "0"},
+            "--dump-frames: frame number '0' must be at least 1 in frame list item '0'; try "
+            "'vuelo --help'"},
+        bad_option_case{
+            "dump_range_without_end",
+            {"--dump-frames", "4-"},
+            "--dump-frames: bad frame number '' in frame list item '4-'; try 'vuelo --help'"},
         bad_option_case{"dump_range_backwards",
                         {"--dump-frames", "9-2"},
-                        "range ends before it starts in frame list item '9-2'"}),
+                        "--dump-frames: range ends before it starts in frame list item '9-2'; try "
+                        "'vuelo --help'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Whole command lines, DATA standing for a data set.
@@ -102,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "unknown option or argument 'frames'; try 'vuelo --help'"},
         bad_option_case{"scale_out_of_range",
                         {"--headless", "--scale", "17"},
-                        "--scale: Value 17 not in range 1 to 16; try 'vuelo --help'"},
+                        "--scale takes a whole number from 1 to 16, not '17'; try 'vuelo --help'"},
         bad_option_case{"unknown_look",
                         {"--headless", "--look", "fuzzy"},
-                        "--look is sharp, pixels or crt, not 'fuzzy'; try 'vuelo --help'"},
+                        "--look takes sharp, pixels or crt, not 'fuzzy'; try 'vuelo --help'"},
         bad_option_case{"empty_dump_dir",
                         {"--headless", "--data", "DATA", "--frames", "1", "--dump-dir", ""},
                         "--dump-dir takes a path, not an empty name"},
@@ -125,6 +145,60 @@ INSTANTIATE_TEST_SUITE_P(
                         {"--headless", "--data", "DATA/nowhere"},
                         "data directory 'DATA/nowhere' does not exist"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every way the option library could refuse a command line, said in the program's words: one
+// line that names the option, none of the library's own phrases.
+TEST(bad_command_line, speaks_the_programs_words_and_names_the_option) {
+    const struct {
+        std::vector<std::string> args;
+        const char *option; // the option the line names
+    } cases[] = {
+        {{"--quality", "best"}, "--quality"},
+        {{"--scale", "abc"}, "--scale"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "3.5"}, "--scale"},
+        {{"--jobs", "257"}, "--jobs"},
+        {{"--fps", "fast"}, "--fps"},
+        {{"--frames", "1", "--frames", "2"}, "--frames"},
+        {{"--look", "sharp", "--look", "crt"}, "--look"},
+        {{"--look"}, "--look"},
+        {{"--look="}, "--look"},
+        {{"--frames"}, "--frames"},
+        {{"--data"}, "--data"},
+        {{"--inspect"}, "--inspect"},
+        {{"--inspect", "1:0,0", "2:0,0"}, "'2:0,0'"},
+        {{"--config"}, "--config"},
+        {{"--headless=maybe"}, "--headless"},
+        {{"--dump-raw=perhaps"}, "--dump-raw"},
+        {{"--pause-at", "soon"}, "--pause-at"},
+        {{"--keys", "esc@x"}, "--keys"},
+        {{"--dump-frames", "a"}, "--dump-frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--moment", "gopher://x"}, "--moment"},
+        {{"--bogus=1"}, "'--bogus=1'"},
+        {{"-x"}, "'-x'"},
+        {{"--", "x"}, "'x'"},
+    };
+    const char *const library_words[] = {"Value",     "required",     "At Most",  "At Least",
+                                         "{",         "in range",     "Run with", "--help for",
+                                         "Could not", "not expected", "INI",      "ConversionError",
+                                         "TEXT",      "INT",          "Expected", "allowed"};
+    for (const auto &c : cases) {
+        // A line the program took would run on an empty data directory and end at once.
+        std::vector<std::string> args{"--headless", "--no-config", "--data", make_temp_dir()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = run_program(args);
+        const std::string shown = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(run.err.rfind("vuelo: ", 0), 0) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find(c.option), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("; try 'vuelo --help'\n"), std::string::npos) << run.err;
+        for (const char *words : library_words)
+            EXPECT_EQ(run.err.find(words), std::string::npos) << words << " in " << run.err;
+    }
+}
 
 // Started in a directory removed meanwhile: absolute paths still work, relative ones are refused.
 TEST(bad_command_line, a_removed_starting_directory) {
@@ -195,7 +269,8 @@ TEST(full_disk, a_frame_that_cannot_be_written_is_an_error_naming_it_and_leaves_
         std::vector<std::string> written; // what the dump directory holds afterwards
     } cases[] = {
         {"the PNG", 200, "frame-000001.png", {}},
-        {"the video memory", 63999, "frame-000001.vga", {"frame-000001.png"}},
+        // A frame is all its files or none of them.
+        {"the video memory", 63999, "frame-000001.vga", {}},
     };
     for (const auto &c : cases) {
         run_result run;

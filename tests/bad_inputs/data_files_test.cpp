@@ -1,5 +1,6 @@
 // Every data file missing, cut short, exact, too long or a directory, run through the whole
-// program: the message it prints, how it ends, how far it got and what it made of the bytes.
+// program: the message it prints, the warning vuelo adds, how it ends, how far it got and what it
+// made of the bytes.
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ enum class when_short { ignored, reported, fatal };
 
 struct data_file_rule {
     const char *name;
-    std::size_t read_size;
+    std::size_t file_size, read_size;
     long frames_before; // frames shown before the program first reads the file
     when_short on_short;
     // Where a palette or the picture shows: the frame, the file the buffer held before (none:
@@ -31,14 +32,14 @@ struct data_file_rule {
 };
 
 const data_file_rule rules[] = {
-    {"dac.dat", 768, 0, when_short::ignored, 2, "p2.act", 1},
-    {"p2.act", 768, 0, when_short::ignored, 1, "dac.dat", 4},
-    {"p4.act", 768, 2, when_short::ignored, 3, "dac.dat", 4},
-    {"p5.act", 768, 5, when_short::ignored, 6, nullptr, 4},
-    {"alturas.dat", 65535, 0, when_short::reported, 0, nullptr, 0},
-    {"colores.dat", 65535, 0, when_short::fatal, 0, nullptr, 0},
-    {"colores.raw", 65535, 2, when_short::fatal, 0, nullptr, 0},
-    {"sin.raw", 30000, 5, when_short::ignored, 6, nullptr, 0},
+    {"dac.dat", 768, 768, 0, when_short::ignored, 2, "p2.act", 1},
+    {"p2.act", 768, 768, 0, when_short::ignored, 1, "dac.dat", 4},
+    {"p4.act", 768, 768, 2, when_short::ignored, 3, "dac.dat", 4},
+    {"p5.act", 768, 768, 5, when_short::ignored, 6, nullptr, 4},
+    {"alturas.dat", 65536, 65535, 0, when_short::reported, 0, nullptr, 0},
+    {"colores.dat", 65536, 65535, 0, when_short::fatal, 0, nullptr, 0},
+    {"colores.raw", 65536, 65535, 2, when_short::fatal, 0, nullptr, 0},
+    {"sin.raw", 30000, 30000, 5, when_short::ignored, 6, nullptr, 0},
 };
 
 enum class variant {
@@ -92,6 +93,19 @@ struct outcome {
     long frames;
 };
 
+// The demo says nothing of most short files; vuelo names each once at the start, whether or not
+// the run comes to read it.
+std::string expected_warning(const data_file_rule &rule, variant kind) {
+    const std::string name = rule.name;
+    if (kind == variant::directory)
+        return "vuelo: warning: '" + name + "' is a directory; the demo reads nothing\n";
+    if (kind == variant::empty || kind == variant::one_byte || kind == variant::one_short)
+        return "vuelo: warning: '" + name + "' holds " +
+               std::to_string(length_of(kind, rule.read_size)) + " bytes of " +
+               std::to_string(rule.file_size) + "; the demo reads only those\n";
+    return "";
+}
+
 outcome expected_outcome(const data_file_rule &rule, variant kind) {
     const std::string name = rule.name;
     const bool whole =
@@ -123,7 +137,7 @@ TEST_P(bad_data_file, ends_as_the_loader_says_and_uses_only_what_it_read) {
     const auto want = expected_outcome(rule, kind);
     EXPECT_EQ(run.status, want.status) << run.err;
     EXPECT_EQ(run.out, want.out);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, expected_warning(rule, kind));
     for (long frame = 1; frame <= frames_of_whole_run + 1; ++frame)
         EXPECT_EQ(frame_dumped(run, frame), frame <= want.frames) << "frame " << frame;
     if (want.status != 0 || rule.shown_in == 0)

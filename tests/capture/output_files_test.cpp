@@ -7,12 +7,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+extern char **environ;
 
 namespace {
 
@@ -50,6 +56,51 @@ void wait_for_a_dump(const std::string &dumps) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+// A socket at `path`, which is neither a regular file nor a directory, as a device is.
+void make_socket(const std::string &path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << path;
+    close(fd);
+}
+
+// Every output of a run: the recordings, the keys, the records of --inspect and a dumped frame,
+// each with the options that ask for it to be written at `path`, in directory `dir`.
+struct run_output {
+    std::string name; // in `dir`
+    std::vector<std::string> (*args)(const std::string &dir, const std::string &path);
+    bool own_dir; // written in the dump directory, which the run makes when it is missing
+};
+
+std::vector<run_output> run_outputs() {
+    std::vector<run_output> outputs;
+    for (const auto &name : recording_names())
+        outputs.push_back({name,
+                           [](const std::string &, const std::string &path) {
+                               return std::vector<std::string>{"--record", path};
+                           },
+                           false});
+    outputs.push_back({"keys",
+                       [](const std::string &, const std::string &path) {
+                           return std::vector<std::string>{"--save-keys", path};
+                       },
+                       false});
+    outputs.push_back({"inspect.jsonl",
+                       [](const std::string &dir, const std::string &) {
+                           return std::vector<std::string>{"--dump-dir", dir, "--inspect", "1:0,0"};
+                       },
+                       true});
+    outputs.push_back({"frame-000001.png",
+                       [](const std::string &dir, const std::string &) {
+                           return std::vector<std::string>{"--dump-dir", dir, "--dump-frames", "1"};
+                       },
+                       true});
+    return outputs;
+}
+
+// Even --overwrite replaces only a regular file that may be written.
 TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
     const struct {
         const char *what;
@@ -62,24 +113,43 @@ TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
          "it is a symbolic link, which vuelo neither follows nor replaces"},
         {"a fifo", [](const std::string &path) { mkfifo(path.c_str(), 0600); },
          "it is not a regular file (a fifo, socket or device), which vuelo leaves alone"},
+        {"a socket", make_socket,
+         "it is not a regular file (a fifo, socket or device), which vuelo leaves alone"},
+        {"a read-only file",
+         [](const std::string &path) {
+             write_file(path, {'o'});
+             chmod(path.c_str(), 0444);
+         },
+         "it is read-only, which vuelo leaves alone"},
         {"a missing directory", [](const std::string &) {}, "No such file or directory"},
     };
     const auto data = make_data_dir();
     for (const auto &c : cases) {
-        for (const auto &name : recording_names()) {
+        for (const auto &output : run_outputs()) {
+            const bool missing = std::strcmp(c.what, "a missing directory") == 0;
+            if (missing && output.own_dir)
+                continue;
             const auto dir = make_temp_dir();
             write_file(dir + "/victim.txt", {'v'});
-            const bool missing = std::strcmp(c.what, "a missing directory") == 0;
-            const auto path = dir + (missing ? "/gone/" : "/") + name;
+            const auto path = dir + (missing ? "/gone/" : "/") + output.name;
             c.make(path);
             const auto before = list_dir(dir);
+            const auto mode = fs::symlink_status(path).permissions();
+            const bool regular = fs::is_regular_file(fs::symlink_status(path));
+            const bytes content = regular ? read_file(path) : bytes{};
             // A run long enough that finding out at its end would show.
-            const auto run = run_vuelo(data, {"--frames", "100000", "--record", path});
-            EXPECT_EQ(run.status, 2) << c.what << " " << name;
-            EXPECT_EQ(run.err, "vuelo: cannot write '" + path + "': " + c.why + "\n")
-                << c.what << " " << name;
-            EXPECT_EQ(list_dir(dir), before) << c.what << " " << name;
-            EXPECT_EQ(read_file(dir + "/victim.txt"), bytes{'v'}) << c.what << " " << name;
+            auto args = output.args(dir, path);
+            args.insert(args.begin(), {"--headless", "--data", data, "--frames", "100000", "-y"});
+            const auto run = run_program(args);
+            const auto why = std::string(c.what) + " at " + output.name;
+            EXPECT_EQ(run.status, 2) << why;
+            EXPECT_EQ(run.err, "vuelo: cannot write '" + path + "': " + c.why + "\n") << why;
+            EXPECT_EQ(list_dir(dir), before) << why;
+            EXPECT_EQ(fs::symlink_status(path).permissions(), mode) << why;
+            if (regular) {
+                EXPECT_EQ(read_file(path), content) << why;
+            }
+            EXPECT_EQ(read_file(dir + "/victim.txt"), bytes{'v'}) << why;
         }
     }
 }
@@ -147,6 +217,57 @@ TEST(output_signals, a_second_interrupt_never_loses_the_file_quietly) {
         if (status == 0 || !left.empty()) {
             EXPECT_EQ(left, std::vector<std::string>{name});
             EXPECT_GT(fs::file_size(path), 1000u) << name;
+        }
+    }
+}
+
+// Starts vuelo with these arguments, its standard error going to `err`.
+pid_t start_program_logged(std::vector<std::string> args, const std::string &err) {
+    args.insert(args.begin(), VUELO_PROGRAM);
+    std::vector<char *> argv;
+    for (auto &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
+    pid_t pid = -1;
+    posix_spawn(&pid, VUELO_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// A second signal while a long recording is being finished gives up on it, and says so; the keys
+// and the records of --inspect, small, were written first and are whole, whatever it lost.
+TEST(output_signals, a_second_signal_loses_no_side_file_and_names_what_it_loses) {
+    const auto data = make_data_dir();
+    const std::string name = VUELO_VIDEO ? "run.mp4" : "run.gif";
+    for (const int delay_ms : {20, 60, 120}) {
+        const auto dir = make_temp_dir(), dumps = make_temp_dir();
+        const auto path = dir + "/" + name, err = dumps + "/err";
+        const pid_t pid = start_program_logged(
+            {"--headless", "--data", data, "--frames", "5000", "--keys", "a@5,esc@2500", "--record",
+             path, "--save-keys", dir + "/run.keys", "--dump-dir", dumps, "--dump-frames", "40",
+             "--inspect", "3:10,10"},
+            err);
+        ASSERT_TRUE(wait_for_file(dumps + "/frame-000040.png", pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pid, SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        const int status = stop_program(pid, SIGTERM);
+        const auto why = std::to_string(delay_ms) + " ms";
+        const auto keys = read_file(dir + "/run.keys");
+        EXPECT_EQ(std::string(keys.begin(), keys.end()), "0x61@5,0x1B@2500\n") << why;
+        EXPECT_GT(read_file(dumps + "/inspect.jsonl").size(), 20u) << why;
+        const auto said = read_file(err);
+        if (status == 0) {
+            EXPECT_EQ(list_dir(dir), (std::vector<std::string>{"run.keys", name})) << why;
+        } else {
+            EXPECT_EQ(status, 128 + SIGTERM) << why;
+            EXPECT_EQ(list_dir(dir), std::vector<std::string>{"run.keys"}) << why;
+            EXPECT_EQ(std::string(said.begin(), said.end()),
+                      "vuelo: '" + path + "' was not written\n")
+                << why;
         }
     }
 }

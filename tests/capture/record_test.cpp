@@ -159,6 +159,61 @@ TEST(recording, a_name_of_no_format_it_records_is_refused_before_anything_runs) 
     }
 }
 
+// The window's look is drawn into a .mp4 only when asked; the line that names any other
+// recording says so when the look is one it does not have. Asking where nothing can be drawn is
+// refused.
+TEST(recording, says_when_the_windows_look_is_not_in_it) {
+    const struct {
+        const char *name; // of the recording, or empty for none
+        std::vector<std::string> args;
+        bool video;
+        const char *said; // after "vuelo: recorded 'PATH': N frames, S s, SIZE", or a refusal
+        int status;
+    } cases[] = {
+        {"run.gif", {}, false, "\n", 0},
+        {"run.gif", {"--look", "crt"}, false, " (the crt look is the window's only)\n", 0},
+        {"run.mkv", {"--look", "crt"}, true, " (the crt look is the window's only)\n", 0},
+        {"run.mp4", {"--look", "crt"}, true, " (the crt look is the window's only)\n", 0},
+        {"run.mp4", {"--look", "crt", "--record-look"}, true, "\n", 0},
+        {"run.mp4", {"--look", "sharp", "--record-look"}, true, "\n", 0},
+        {"run.gif",
+         {"--look", "crt", "--record-look"},
+         false,
+         "cannot record 'PATH': --record-look draws a .mp4 only; a .gif and a .mkv keep the "
+         "screen's pixels\n",
+         2},
+        {"",
+         {"--record-look"},
+         false,
+         "--record-look draws the .mp4 that --record names, and this run records none\n",
+         2},
+    };
+    const auto data = make_data_dir();
+    for (const auto &c : cases) {
+        if (c.video && !VUELO_VIDEO)
+            continue;
+        const auto dir = make_temp_dir();
+        const auto path = dir + "/" + c.name;
+        auto args = with(c.args, {"--frames", "10"});
+        if (*c.name)
+            args = with(args, {"--record", path});
+        const auto run = run_vuelo(data, args);
+        const auto why = std::string(c.name) + " " + (c.args.empty() ? "" : c.args.back());
+        EXPECT_EQ(run.status, c.status) << why << ": " << run.err;
+        std::string said = c.said;
+        if (const auto at = said.find("PATH"); at != std::string::npos)
+            said.replace(at, 4, path);
+        if (c.status == 0) {
+            const auto end = run.err.find(" kB");
+            ASSERT_NE(end, std::string::npos) << why << ": " << run.err;
+            EXPECT_EQ(run.err.substr(end + 3), said) << why;
+        } else {
+            EXPECT_EQ(run.err, "vuelo: " + said) << why;
+            EXPECT_EQ(list_dir(dir), std::vector<std::string>{}) << why;
+        }
+    }
+}
+
 #if VUELO_VIDEO
 
 class video : public testing::Test {
@@ -287,6 +342,41 @@ TEST_F(video, mp4_takes_the_windows_size) {
         auto info = probe(path);
         EXPECT_EQ(info["width"] + "x" + info["height"], c.size);
         EXPECT_EQ(info["nb_read_frames"], "10");
+    }
+}
+
+// With --record-look the .mp4 is the window's picture: in the crt look at three screen rows a
+// mode 13h row, the last of each is dark, as between scanlines; without it, as the screen.
+TEST_F(video, mp4_takes_the_windows_crt_look_when_asked) {
+    const auto data = make_data_dir();
+    for (const bool asked : {true, false}) {
+        const auto path = make_temp_dir() + "/run.mp4";
+        auto args = std::vector<std::string>{"--frames", "10",       "--look",      "crt",
+                                             "--scale",  "3",        "--no-aspect", "--quality",
+                                             "high",     "--record", path};
+        if (asked)
+            args.push_back("--record-look");
+        const auto run = run_vuelo(data, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto luma =
+            run_command(ffmpeg, {"-v", "error", "-i", path, "-vf", "select=eq(n\\,9)", "-frames:v",
+                                 "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        ASSERT_EQ(luma.out.size(), 960u * 600) << luma.err;
+        // Above black (16), the rows between scanlines against the rows just above them.
+        double gaps = 0, rows = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 960; ++x) {
+                const double above_black = std::uint8_t(luma.out[y * 960 + x]) - 16.0;
+                if (y % 3 == 2)
+                    gaps += above_black;
+                else if (y % 3 == 1)
+                    rows += above_black;
+            }
+        if (asked) {
+            EXPECT_LT(gaps, 0.6 * rows);
+        } else {
+            EXPECT_GT(gaps, 0.9 * rows);
+        }
     }
 }
 

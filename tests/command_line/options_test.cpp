@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -145,19 +146,53 @@ TEST(command_line, help_reads_as_a_manual_summary) {
     EXPECT_NE(run.out.find("(default 3)"), std::string::npos) << run.out;
 }
 
-// --data's help gives the order directories are tried in, the installed one by its path.
+// --data's help gives the order directories are tried in, those beside the program by their paths.
 TEST(command_line, help_names_the_data_lookup_in_order) {
     const auto run = run_program({"--help"});
     std::string flat;
     std::istringstream words(run.out);
     for (std::string word; words >> word;)
         flat += (flat.empty() ? "" : " ") + word;
+    const std::string bin = std::filesystem::path(VUELO_PROGRAM).parent_path().string();
     const auto current = flat.find("reads the current directory when it holds all eight");
-    const auto installed = flat.find("else the set installed with it (");
+    const auto beside = flat.find("else the set beside the program: " + bin + "/data, else ");
+    const auto installed = flat.find("/share/vuelo/data", beside);
     const auto again = flat.find("else the current directory, where the demo names");
     ASSERT_NE(current, std::string::npos) << flat;
-    EXPECT_LT(current, installed);
+    ASSERT_NE(beside, std::string::npos) << flat;
+    EXPECT_LT(current, beside);
+    EXPECT_LT(beside, installed);
     EXPECT_LT(installed, again);
+}
+
+// After the options: the keys, and examples that run as they are written.
+TEST(command_line, help_ends_with_the_keys_and_examples) {
+    const auto run = run_program({"--help"});
+    const auto keys = run.out.find("\nKeys in the window:\n"),
+               examples = run.out.find("\nExamples:\n");
+    ASSERT_NE(keys, std::string::npos) << run.out;
+    ASSERT_NE(examples, std::string::npos) << run.out;
+    EXPECT_LT(keys, examples);
+    for (const char *key :
+         {"Esc", "F1 F2 F3", "F5", "F6", "F7", "F8", "F9", "F12", "Tab", "Alt+Enter"})
+        EXPECT_NE(run.out.find("\n  " + std::string(key) + " "), std::string::npos) << key;
+    std::istringstream lines(run.out.substr(examples));
+    int shown = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  vuelo ", 0) != 0)
+            continue;
+        ++shown;
+        // Each names options the program has: with --help after them, an unknown one ends it
+        // with status 2.
+        std::vector<std::string> args;
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.erase(args.begin());
+        args.push_back("--help");
+        EXPECT_EQ(run_program(args).status, 0) << line;
+    }
+    EXPECT_EQ(shown, 3) << run.out;
 }
 
 } // namespace

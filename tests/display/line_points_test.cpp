@@ -76,6 +76,87 @@ TEST(draw_line, differences_wrap_at_16_bits) {
     EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{-32768, 0}, {32767, 0}}));
 }
 
+// The rule in the program's own extended arithmetic, as every segment longer than 2048 takes it:
+// m walked by extended sums stored to doubles, each point trunc16(ext(a) + ext(d) * m).
+std::vector<std::pair<int, int>> rule_points(int16 x1, int16 y1, int16 x2, int16 y2) {
+    std::vector<std::pair<int, int>> points;
+    const double length =
+        std::sqrt(std::pow(wrap16(x1 - x2), 2.0) + std::pow(wrap16(y1 - y2), 2.0));
+    if (length == 0.0)
+        return points;
+    const double step = store(ext(1.0) / length);
+    const int16 dx = wrap16(x2 - x1), dy = wrap16(y2 - y1);
+    for (double m = 0.0; m <= 1.0; m = store(ext(m) + step))
+        points.emplace_back(trunc16(ext(x1) + ext(dx) * m), trunc16(ext(y1) + ext(dy) * m));
+    return points;
+}
+
+std::vector<std::pair<int, int>> drawn_points(int16 x1, int16 y1, int16 x2, int16 y2) {
+    visited.clear();
+    draw_line(x1, y1, x2, y2, 1);
+    return visited;
+}
+
+TEST(draw_line, integer_walk_gives_the_rules_points) {
+    const struct {
+        int16 x1, y1, x2, y2;
+    } segments[] = {
+        // The eight octants around one start.
+        {100, 100, 130, 111},
+        {100, 100, 111, 130},
+        {100, 100, 89, 130},
+        {100, 100, 70, 111},
+        {100, 100, 70, 89},
+        {100, 100, 89, 70},
+        {100, 100, 111, 70},
+        {100, 100, 130, 89},
+        // Horizontal and vertical both ways, diagonals, one unit long.
+        {10, 20, 250, 20},
+        {250, 20, 10, 20},
+        {7, 0, 7, 199},
+        {7, 199, 7, 0},
+        {0, 0, 199, 199},
+        {319, 0, 120, 199},
+        {5, 5, 6, 5},
+        {5, 5, 5, 4},
+        // The longest the integer walk takes: 2048 along an axis (step 2^-11, m up to 2^63
+        // units), and 2047.8 on a diagonal.
+        {-1024, 100, 1024, 100},
+        {300, -1000, 300, 1048},
+        {-700, -700, 748, 748},
+        // Across the frame's edges, which put_pixel drops, and through 0, truncated toward it.
+        {-20, -15, 340, 215},
+        {330, -5, -10, 205},
+        {310, 190, 330, 210},
+        {-5, -3, 5, 3},
+        // 59 step and 34 step fall just short of 1, and the sums' rounding to 64 bits reaches the
+        // next whole number: the second points are (65, 50) and (280, -281).
+        {64, 50, 123, 50},
+        {280, -280, 280, -314},
+        // Far from 0, and across the 16-bit wrap of the points and of the differences.
+        {32767, -32768, 32764, -32766},
+        {-32768, 32767, -32763, 32766},
+        {32000, 100, -32000, 90},
+        {-32000, -300, 32000, 700}};
+    for (const auto &s : segments)
+        ASSERT_EQ(drawn_points(s.x1, s.y1, s.x2, s.y2), rule_points(s.x1, s.y1, s.x2, s.y2))
+            << "from (" << s.x1 << ", " << s.y1 << ") to (" << s.x2 << ", " << s.y2 << ")";
+}
+
+TEST(draw_line, integer_walk_gives_the_rules_points_for_every_small_segment) {
+    // Every segment up to 40 units a side from starts near 0 and near the ends of the 16-bit
+    // range, where the sum's rounding reaches whole numbers from the farthest below them.
+    for (const int16 start : {0, 280, -7, 32767, -32768, -32767, 20000, -20001})
+        for (int dx = -40; dx <= 40; ++dx)
+            for (int dy = -40; dy <= 40; ++dy) {
+                const auto x2 = static_cast<int16>(start + dx),
+                           y2 = static_cast<int16>(-start + dy);
+                ASSERT_EQ(drawn_points(start, wrap16(-start), x2, y2),
+                          rule_points(start, wrap16(-start), x2, y2))
+                    << "from " << start << " by (" << dx << ", " << dy << ")";
+            }
+}
+
 // The rules read with x87 long double: every product and sum in extended precision.
 std::vector<std::pair<int, int>> x87_points(int16 x1, int16 y1, int16 x2, int16 y2) {
     const auto wrap = [](long v) { return static_cast<int16>(static_cast<uint16>(v)); };

@@ -3,8 +3,10 @@
 // frame of the wave.
 //
 // The program ends through exit() on its failure paths and at the end of the run; this target is
-// linked with exit wrapped, so inside a run exit() jumps back here and the next input starts from
-// a clean machine. No frame that it jumps over holds anything that needs destroying. fopen is
+// linked with exit wrapped, so inside a run exit() jumps back here, and gives back what the
+// process's end would have: the streams left open and the PC's memory. No frame that it jumps over
+// holds anything that needs destroying, and the program's power-on starts everything else afresh,
+// so each run leaves nothing behind that the next does not reuse. fopen is
 // wrapped too: inside a run, the eight names open streams on the input's bytes in memory, so no
 // file is written and nothing is left behind however the fuzzer ends. sigaction is wrapped as
 // well: the program's handlers for the signals that end a run are never installed, so such a
@@ -16,9 +18,9 @@
 // its own, or zeros when the pool is empty. In the first header, bits 21-20 and 19-18 are the
 // mode keys pressed in the first two frames (0: none, then the keys of modes 1, 2 and 3); ESC
 // follows them, and bit 17 says whether the wave shows a frame (else a key is already waiting
-// when it starts). Each key costs a flown frame, so a run is one to four frames.
+// when it starts). The keys are a --keys script typed before the start. Each key costs a flown
+// frame, so a run is one to four frames.
 #include "data_files.h"
-#include "pc/machine.h"
 #include "resources/resources.h"
 
 #include <algorithm>
@@ -112,17 +114,16 @@ std::FILE *open_in_memory(const file_in_memory &file) {
     return fopencookie(new open_stream{&file, 0}, "rb", calls);
 }
 
-// What a run that ended part-way leaves behind, so the next run starts as the program would.
-void reset_machine() {
+// What the end of the process gives back: the streams the run left open, and the blocks it left
+// allocated, each of which hangs off the resource record.
+void end_run() {
     auto &r = demo_resources;
     for (std::FILE **stream : {&r.colour_file, &r.height_file, &r.palette_file})
         if (*stream)
             std::fclose(*stream);
     for (uint8 **block : {&r.colour_map, &r.height_map, &r.palette, &r.frame_buffer})
-        std::free(*block);
+        release(*block);
     r = {};
-    machine.frames_presented = 0;
-    machine.keyboard.clear();
 }
 
 } // namespace
@@ -173,23 +174,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     std::size_t{header[0] & 1u} << 16 | header[1] << 8 | header[2], i * 4099};
     }
 
-    reset_machine();
+    std::vector<std::uint8_t> keys;
     for (const unsigned key : {headers[0] >> 4 & 3, headers[0] >> 2 & 3})
         if (key != 0)
-            machine.keyboard.push_back(mode_keys[key - 1]);
-    machine.keyboard.push_back(escape);
+            keys.push_back(mode_keys[key - 1]);
+    keys.push_back(escape);
     // A frame for each key, then one of the wave or none; a message that waits takes a key, and
     // the frame count still ends the run.
-    std::string frames = std::to_string(machine.keyboard.size() + 1);
+    std::string frames = std::to_string(keys.size() + 1);
     if ((headers[0] & 2) == 0)
-        machine.keyboard.push_back(escape);
+        keys.push_back(escape);
+    std::string script;
+    for (const std::uint8_t key : keys) {
+        char item[16];
+        std::snprintf(item, sizeof item, "%s0x%02X@0", script.empty() ? "" : ",", key);
+        script += item;
+    }
     char program[] = "vuelo", headless[] = "--headless", data_option[] = "--data", here[] = ".",
-         frames_option[] = "--frames";
-    char *argv[] = {program, headless, data_option, here, frames_option, frames.data(), nullptr};
+         frames_option[] = "--frames", keys_option[] = "--keys";
+    char *argv[] = {program,       headless,    data_option,   here,   frames_option,
+                    frames.data(), keys_option, script.data(), nullptr};
     in_run = true;
     if (setjmp(run_ended) == 0)
-        demo_main(6, argv);
+        demo_main(8, argv);
     in_run = false;
-    reset_machine();
+    end_run();
     return 0;
 }

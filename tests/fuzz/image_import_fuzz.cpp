@@ -7,13 +7,14 @@
 // with a chunk longer than itself (see too_large_to_decode); the resampling goes to a small tile
 // and picture, since its cost grows with both sides' pixels. The fixed-size steps after it (the
 // landscape from a whole tile, the quantiser on a whole picture) do not depend on the file's size
-// and are left to their tests. The reader takes the bytes in memory, so nothing is written and
-// nothing is left behind however the fuzzer ends.
+// and are left to their tests. The reader takes the bytes from a stream in memory, so nothing is
+// written and nothing is left behind however the fuzzer ends.
 #include "fuzz_check.h"
 #include "png_image.h"
 #include "resample.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr std::uint64_t largest_decoded = 64 * 64;
-constexpr std::uint32_t largest_side = 16384; // what read_png refuses beyond
 constexpr int tile_side = 32;
 constexpr int picture_width = 40, picture_height = 30; // the wave picture's proportions
 
@@ -38,7 +38,7 @@ std::uint32_t big_endian_at(const std::uint8_t *p) {
 bool too_large_to_decode(const std::uint8_t *data, std::size_t size) {
     if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         const std::uint32_t width = big_endian_at(data + 16), height = big_endian_at(data + 20);
-        const bool refused = width > largest_side || height > largest_side;
+        const bool refused = width > largest_image_side || height > largest_image_side;
         if (!refused && std::uint64_t{width} * height > largest_decoded)
             return true;
     }
@@ -56,13 +56,18 @@ bool too_large_to_decode(const std::uint8_t *data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (too_large_to_decode(data, size))
         return 0;
+    std::vector<std::uint8_t> bytes(data, data + size);
+    std::FILE *in = fmemopen(bytes.data(), bytes.size(), "rb");
+    check(in != nullptr);
     rgba_image image;
     try {
-        image = read_png(std::vector<std::uint8_t>(data, data + size), image_path);
+        image = read_png(in, image_path);
     } catch (const image_error &error) {
+        std::fclose(in);
         check(std::string(error.what()).find(image_path) != std::string::npos);
         return 0;
     }
+    std::fclose(in);
     check(image.width > 0 && image.height > 0 &&
           image.pixels.size() == std::size_t(image.width) * image.height * 4);
     check(resample_wrapping_grey(image, tile_side).size() == std::size_t(tile_side) * tile_side);

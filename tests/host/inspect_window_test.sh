@@ -28,7 +28,8 @@ start_x_server
     >/dev/null 2>"$work/err" &
 vuelo_pid=$!
 find_window 10
-wait_title 'frame 200  \|  paused$'
+xdotool key Tab
+wait_title 'frame 200, paused$'
 
 shown=200
 n=0
@@ -43,20 +44,19 @@ for c in $clicks; do
             else
                 shown=$((shown + 1)); xdotool key Right
             fi
-            wait_title "frame $shown  \\|  paused\$" || exit 1
+            wait_title "frame $shown, paused\$" || exit 1
         done
     fi
     xdotool mousemove --window "$window" "${xy%,*}" "${xy#*,}" click 1
-    wait_title "frame $frame  \\|  paused  \\|  $xy: " || continue
+    wait_title "frame $frame, paused – $xy: " || continue
     echo "ok: the title says $title"
     got=$(grep -c '^{' "$work/err")
     [ "$got" = "$n" ] || { fail "after click $n, $got records on standard error"; continue; }
     want=$(sed -n "${n}p" "$work/ref/inspect.jsonl")
     [ "$(grep '^{' "$work/err" | tail -1)" = "$want" ] && echo "ok: frame $frame pixel $xy: $want" ||
         fail "frame $frame pixel $xy: printed $(grep '^{' "$work/err" | tail -1), --inspect gives $want"
-    xwd -silent -id "$window" | convert xwd:- "png24:$work/shot.png"
-    d=$(compare -metric AE "$work/shot.png" "$(printf '%s/ref/frame-%06d.png' "$work" "$frame")" null: 2>&1)
-    [ "$d" = 0 ] || fail "after the click the window differs from frame $frame in $d pixels"
+    wait_picture "$(printf '%s/ref/frame-%06d.png' "$work" "$frame")" ||
+        fail "after the click the window differs from frame $frame in $differ pixels"
 done
 
 # Playing, a click asks for nothing.

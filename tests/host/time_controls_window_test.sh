@@ -12,14 +12,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The window shows frame $1 paused, exactly the headless frame; $2 says how it got there.
+# The window shows frame $1 paused, exactly the headless frame (the status line hidden); $2 says
+# how it got there.
 expect_paused() {
-    wait_title "frame $1  \|  paused\$" || return
-    xwd -silent -id "$window" | convert xwd:- "png24:$work/shot.png"
-    local d
-    d=$(compare -metric AE "$work/shot.png" "$(printf '%s/ref/frame-%06d.png' "$work" "$1")" null: 2>&1)
-    [ "$d" = 0 ] && echo "ok: $2 shows frame $1 exactly, paused" ||
-        fail "$2: the window differs from frame $1 in $d pixels"
+    wait_title "frame $1, paused\$" || return
+    wait_picture "$(printf '%s/ref/frame-%06d.png' "$work" "$1")" &&
+        echo "ok: $2 shows frame $1 exactly, paused" ||
+        fail "$2: the window differs from frame $1 in $differ pixels"
 }
 
 make_fixture "$work/data"
@@ -32,6 +31,7 @@ start_x_server
     --save-keys "$work/saved" </dev/null >/dev/null 2>"$work/err" &
 vuelo_pid=$!
 find_window 10
+xdotool key Tab
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 200 ] || fail "window is ${WIDTH}x$HEIGHT, expected 320x200"
 
@@ -71,13 +71,15 @@ echo "saved keys: $saved"
 [[ $saved =~ ^0x26@30,0x1B@[0-9]+,0x78@[0-9]+$ ]] ||
     fail "the saved keys are not amp@30, then Esc and x typed after going back"
 
-# In the wave, whose frames build on each other, and across the change of scene.
+# In the wave, whose frames build on each other, and across the change of scene: references in
+# place of the flight's (-y).
 "$vuelo" --headless --data "$work/data" --keys esc@20 --frames 300 --dump-frames 1-300 \
-    --dump-dir "$work/ref" >/dev/null || { echo "headless reference run failed"; exit 1; }
+    --dump-dir "$work/ref" -y >/dev/null || { echo "headless reference run failed"; exit 1; }
 "$vuelo" --data "$work/data" --scale 1 --no-aspect --keys esc@20 --pause-at 250 </dev/null \
     >/dev/null 2>"$work/err" &
 vuelo_pid=$!
 find_window 10
+xdotool key Tab
 expect_paused 250 "--pause-at 250 in the wave"
 for step in Left:249 Prior:179 Right:180 Home:1 Next:71 Right:72 Left:71; do
     xdotool key "${step%:*}"
@@ -86,7 +88,7 @@ done
 # F8 and F5 never reach the demo, where any key would end the wave; with F8 the frames come as
 # fast as they are computed, far past the 700 that ten seconds at the run's pace would give.
 xdotool key F8 F5
-wait_title 'frame [0-9]{4,}$' && echo "ok: F8 runs the wave fast forward: $title"
+wait_title 'frame [0-9]{4,}, fast forward$' && echo "ok: F8 runs the wave fast forward: $title"
 kill "$vuelo_pid"
 wait "$vuelo_pid"
 vuelo_pid=

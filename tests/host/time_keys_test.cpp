@@ -14,13 +14,15 @@ TEST(time_keys, each_control_is_found_from_its_code_name_and_its_scancode) {
         time_key expected;
     } cases[] = {
         {0x3E, "F5", time_key::pause},
+        {0x40, "F7", time_key::slow},
         {0x41, "F8", time_key::fast},
         {0x4F, "ArrowRight", time_key::forward},
         {0x50, "ArrowLeft", time_key::back},
         {0x4E, "PageDown", time_key::second_forward},
         {0x4B, "PageUp", time_key::second_back},
         {0x4A, "Home", time_key::first},
-        {0x3F, "F6", time_key::other}, // the keys beside them are the demo's
+        {0x3F, "F6", time_key::other}, // the keys beside them are not the time controls'
+        {0x42, "F9", time_key::other},
         {0x4D, "End", time_key::other},
         {0x52, "ArrowUp", time_key::other},
         {0x29, "Escape", time_key::other},

@@ -30,6 +30,15 @@ TEST(window_options, help_lists_each_with_its_default) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
+// The keys of the window, which its title no longer lists, each on a line of its own.
+TEST(window_options, help_lists_the_window_keys) {
+    const auto run = run_program({"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char *key : {"\n  F1 F2 F3 ", "\n  Esc ", "\n  F5 ", "\n  F7 ", "\n  F8 ", "\n  F9 ",
+                            "\n  F6 ", "\n  F12 ", "\n  Tab ", "\n  Alt+Enter "})
+        EXPECT_NE(run.out.find(key), std::string::npos) << key;
+}
+
 // Headless, --fps only times the recording, and a run is never slowed down by it.
 TEST(window_options, headless_runs_are_not_paced) {
     const auto data = make_data_dir();
@@ -51,7 +60,27 @@ TEST(window_options, timedemo_names_its_scenes) {
     EXPECT_NE(run.out.find("\nwave: 14 frames, "), std::string::npos) << run.out;
 }
 
-#if !VUELO_WINDOW
+#if VUELO_WINDOW
+// A display the session names but that does not answer is named, with why, in one line.
+TEST(window_options, an_unreachable_display_is_named_with_the_reason) {
+    const struct {
+        const char *display, *says;
+    } cases[] = {
+        {":9797", "no X server runs on the display ':9797' that DISPLAY names"},
+        {"nohost.invalid:0", "the X display 'nohost.invalid:0' that DISPLAY names cannot be "
+                             "reached or refuses the connection"},
+    };
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    for (const auto &c : cases) {
+        setenv("DISPLAY", c.display, 1);
+        const auto run = run_program({"--data", make_data_dir()});
+        EXPECT_EQ(run.status, 2) << c.display;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+#else
 TEST(window_options, a_build_without_a_window_says_so_in_one_line) {
     const auto run = run_program({"--data", make_data_dir()});
     EXPECT_EQ(run.status, 2);

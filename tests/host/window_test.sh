@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs vuelo in a window on a private X server, types at it as a person would and reads the
-# window back: its size, its picture against the headless frames of the same data set, the mode
-# keys, Esc to the second scene, a key to end, F12 screenshots and closing the window.
+# window back: its size, its picture against the headless frames of the same data set (the status
+# line hidden with Tab), the mode keys, Esc to the second scene, a key to end, F12 screenshots and
+# closing the window.
 # Usage: window_test.sh VUELO CLOSE_WINDOW
 set -uo pipefail
 vuelo=$(realpath "$1") close_window=$(realpath "$2")
@@ -90,15 +91,6 @@ wait_exit() {
     done
 }
 
-# Waits until $1 holds for up to $patience seconds; its status is the last try's.
-wait_until() {
-    local deadline=$((SECONDS + patience))
-    until eval "$1"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
 # The window shows a picture (not all black): the program is in its loop, reading keys.
 showing() {
     [ "$(xwd -silent -id "$window" | convert xwd:- -format '%[fx:maxima]' info:)" != 0 ]
@@ -109,6 +101,7 @@ open_window() { # the data set is $data, else $work/data
         >"$work/out" 2>"$work/err") &
     vuelo_pid=$!
     find_window $patience
+    xdotool key Tab
     wait_until showing || fail "the window shows nothing"
 }
 
@@ -150,26 +143,22 @@ for step in ampersand:mode2 F1:mode1 F3:mode3 alt+l:mode2 F1:mode1 F2:mode2 peri
     expect_frame "$key shows $mode" "$work/$mode"
 done
 
-# F12 saves the screen exactly, as an indexed PNG in the starting directory, never overwriting.
+# F12 saves the screen exactly, as an indexed PNG named by its frame, never overwriting; started
+# without a terminal, into the pictures folder (screenshot_window_test.sh tries each place).
+pictures=$HOME/Pictures/vuelo
 xdotool key F12 F12
-wait_until '[ -f "$work/start/vuelo-0002.png" ]'
-for shot in vuelo-0001.png vuelo-0002.png; do
-    [ -f "$work/start/$shot" ] || { fail "F12 did not save $shot"; continue; }
-    identify -format '%r %w %h\n' "$work/start/$shot" | grep -q 'PseudoClass.* 320 200' \
+wait_until '[ "$(ls "$pictures" 2>/dev/null | wc -l)" = 2 ]'
+[ "$(ls "$pictures" 2>/dev/null | wc -l)" = 2 ] || fail "two F12s saved: $(ls "$pictures" 2>&1)"
+for shot in $(ls "$pictures" 2>/dev/null); do
+    identify -format '%r %w %h\n' "$pictures/$shot" | grep -q 'PseudoClass.* 320 200' \
         || fail "$shot is not a 320 x 200 indexed PNG"
-    match=$(best_match "$work/start/$shot" "$work/mode3" $last_frame)
-    [ "${match#* }" -eq 0 ] && echo "ok: F12 saved $shot, exactly frame ${match% *}" \
-        || fail "$shot is not exactly a frame: ${match% *} differs in ${match#* } pixels"
+    match=$(best_match "$pictures/$shot" "$work/mode3" $last_frame)
+    named=$(sed -E 's/^vuelo-0*([0-9]+)(-2)?\.png$/\1/' <<<"$shot")
+    [ "${match#* }" -eq 0 ] && [ "$named" = "${match% *}" ] \
+        && echo "ok: F12 saved $shot, exactly frame ${match% *}" \
+        || fail "$shot is not exactly frame $named: ${match% *} differs in ${match#* } pixels"
 done
-[ -e "$work/data/vuelo-0001.png" ] && fail "F12 saved into the data directory"
-# Where the starting directory cannot be written, F12 says so in one line and the run goes on.
-mv "$work/start" "$work/start-away"
-xdotool key F12
-wait_until 'grep -q "cannot write" "$work/err"'
-mv "$work/start-away" "$work/start"
-grep -qxF "vuelo: cannot write '$work/start/vuelo-0001.png': No such file or directory" "$work/err" \
-    && kill -0 "$vuelo_pid" 2>/dev/null && echo "ok: F12 that cannot save says so and goes on" \
-    || fail "F12 into a place it cannot write: $(tail -1 "$work/err")"
+ls "$work/data" "$work/start" | grep -q '^vuelo-' && fail "F12 saved into the data or starting directory"
 
 # A wider window keeps the picture's proportions, with black borders left and right.
 xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1200 720
@@ -187,9 +176,7 @@ xdotool windowsize --sync "$window" 960 720
 xdotool key Escape
 last_frame=2
 expect_frame "Esc leads to the wave scene" "$work/wave"
-title=$(xdotool getwindowname "$window")
-[[ $title == vuelo* && $title != *"shading modes"* ]] \
-    && echo "ok: the wave's title offers no mode keys" || fail "the wave's title was: $title"
+wait_title '^vuelo – wave, frame [0-9]+$' && echo "ok: the wave's title: $title"
 
 xdotool key x
 wait_exit
@@ -241,8 +228,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
     && grep -q -- "--scale 4" "$work/err" && echo "ok: --scale 16 opens at --scale 4 and says so" \
     || fail "--scale 16: a ${WIDTH}x$HEIGHT window, said: $(cat "$work/err")"
 xdotool key F12
-wait_until '[ -f "$work/shots/vuelo-0001.png" ]'
-[ -f "$work/shots/vuelo-0001.png" ] && [ ! -e "$work/start/vuelo-0003.png" ] \
+wait_until '[ -n "$(ls "$work/shots")" ]'
+[ "$(ls "$work/shots" | grep -c '^vuelo-[0-9]\{6\}\.png$')" = 1 ] && [ "$(ls "$pictures" | wc -l)" = 2 ] \
     && echo "ok: F12 saves into --capture-dir" || fail "F12 did not save into --capture-dir"
 kill "$vuelo_pid"
 wait_exit
@@ -280,6 +267,7 @@ for look in pixels sharp crt full; do
             >"$work/out" 2>"$work/err") &
         vuelo_pid=$!
         find_window $patience
+        xdotool key Tab
         wait_until showing || fail "full: the window shows nothing"
     else
         data=$work/short open_window --look $look

@@ -1,7 +1,11 @@
 # What the window tests share: a scratch directory $work, a private X server (Xvfb), finding the
 # program's window and reading its title. Sourced by the tests, which define fail(): however a
-# test ends, the program it started ($vuelo_pid), the server and $work go.
+# test ends, the program it started ($vuelo_pid), the server and $work go. The home directory is
+# one of $work's, so screenshots of a run without a terminal never reach the real pictures folder.
 work=$(mktemp -d)
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_PICTURES_DIR
+mkdir -p "$HOME"
 xvfb_pid= vuelo_pid=
 cleanup() {
     [ -n "$vuelo_pid" ] && kill "$vuelo_pid" 2>/dev/null
@@ -37,6 +41,28 @@ find_window() {
     window=$(timeout "$1" xdotool search --sync --name '^vuelo' | head -1)
     [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
     xdotool windowfocus --sync "$window"
+}
+
+# Waits until $1 holds for up to $patience seconds (30 unless the test sets it); its status is the
+# last try's.
+wait_until() {
+    local deadline=$((SECONDS + ${patience:-30}))
+    until eval "$1"; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+# Waits until the window's picture is exactly picture $1, within a bound for a loaded machine (the
+# keys typed before it may still be on their way); sets `differ` to the pixels that differ.
+wait_picture() {
+    for _ in $(seq 100); do
+        xwd -silent -id "$window" | convert xwd:- "png24:$work/shot.png"
+        differ=$(compare -metric AE "$work/shot.png" "$1" null: 2>&1)
+        [ "$differ" = 0 ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Waits until the window's title matches the pattern $1; sets `title`.

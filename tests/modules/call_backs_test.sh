@@ -8,10 +8,11 @@ set -euo pipefail
 program=$1 doc=$2
 shift 2
 
-# Bare names: no parameters, no ABI tags, none of the C library's versioned symbols.
+# Bare names: no parameters, no ABI tags; none of the C library's versioned symbols nor a
+# sanitizer's runtime (reserved names, __asan_init and the like).
 names() {
     grep -v '@' | sed -E 's/^ *([0-9a-f]+ )?[A-Za-z] //; s/\(.*//; s/\[abi:[a-z0-9]+\]//g' |
-        sort -u
+        grep -v '^__' | sort -u
 }
 defined=$(nm -DC --defined-only "$program" | names)
 faults=0

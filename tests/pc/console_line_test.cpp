@@ -1,6 +1,6 @@
-// The demo's console text on a terminal: a report that ends inside a line has its line ended on
-// standard error as the program exits, so what follows (the English line, the shell's prompt)
-// starts a line of its own; away from a terminal standard output keeps the demo's bytes alone.
+// The demo's console text on a terminal: a report that ends inside a line has its line ended at
+// once, so what follows (the prompt for a key, the shell's prompt) starts a line of its own; away
+// from a terminal standard output keeps the demo's bytes alone.
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,10 @@
 
 namespace {
 
-// Runs vuelo in `dir` on a pseudo-terminal: everything the terminal showed, its "\r\n" made "\n".
-std::string run_on_terminal(const std::string &dir, const std::vector<std::string> &args) {
+// Runs vuelo in `dir` on a pseudo-terminal with `environment` added, typing `typed` once it has
+// said something: everything the terminal showed, its "\r\n" made "\n".
+std::string run_on_terminal(const std::string &dir, const std::vector<std::string> &environment,
+                            const std::vector<std::string> &args, const std::string &typed = "") {
     int terminal;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid == 0) {
@@ -22,14 +24,23 @@ std::string run_on_terminal(const std::string &dir, const std::vector<std::strin
         for (const auto &arg : args)
             argv.push_back(const_cast<char *>(arg.c_str()));
         argv.push_back(nullptr);
+        for (const std::string &setting : environment)
+            putenv(const_cast<char *>(setting.c_str()));
         if (chdir(dir.c_str()) == 0)
             execv(VUELO_PROGRAM, argv.data());
         _exit(127);
     }
     std::string shown;
     char buffer[4096];
-    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+    bool typed_once = false;
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) {
         shown.append(buffer, got);
+        if (!typed_once && !typed.empty() && shown.find("press a key") != std::string::npos) {
+            if (write(terminal, typed.data(), typed.size()) != ssize_t(typed.size()))
+                break;
+            typed_once = true;
+        }
+    }
     close(terminal);
     waitpid(pid, nullptr, 0);
     for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;)
@@ -37,29 +48,29 @@ std::string run_on_terminal(const std::string &dir, const std::vector<std::strin
     return shown;
 }
 
-TEST(console_line, a_report_without_a_line_end_is_ended_before_what_follows) {
+TEST(console_line, a_report_without_a_line_end_is_ended_on_a_terminal) {
     const std::string dir = make_temp_dir();
-    const std::string shown = run_on_terminal(dir, {"--headless"});
+    const std::string shown = run_on_terminal(dir, {}, {"--headless", "--data", dir});
     // The demo clears the text screen first.
-    EXPECT_EQ(
-        shown.rfind("\033[H\033[2Jno se pudo abrir el archivo dac.dat\nvuelo: no data set in ", 0),
-        0)
-        << shown;
-    EXPECT_EQ(shown.back(), '\n') << shown;
+    EXPECT_EQ(shown, "\033[H\033[2Jno se pudo abrir el archivo dac.dat\n");
+}
+
+// Before its window opens, the window's host waits for a key in the terminal, and says so.
+TEST(console_line, a_wait_for_a_key_on_a_terminal_says_press_a_key) {
+    if (!VUELO_WINDOW)
+        GTEST_SKIP() << "a build without a window waits for no key";
+    const std::string dir = make_temp_dir();
+    const std::string shown = run_on_terminal(dir, {"DISPLAY=:0", "SDL_VIDEODRIVER=dummy"},
+                                              {"--no-config", "--data", dir}, "q");
+    EXPECT_EQ(shown, "\033[H\033[2Jno se pudo abrir el archivo dac.dat\nvuelo: press a key\n");
 }
 
 TEST(console_line, away_from_a_terminal_standard_output_keeps_the_demos_bytes) {
     const std::string dir = make_temp_dir();
-    const auto back = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    const auto run = run_program({"--headless"});
-    std::filesystem::current_path(back);
+    const auto run = run_program({"--headless", "--data", dir});
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "no se pudo abrir el archivo dac.dat");
-    EXPECT_EQ(run.err.rfind("vuelo: no data set in reach: the current directory " + dir +
-                                " lacks dac.dat, and ",
-                            0),
-              0)
-        << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +18,10 @@ TEST(cli, writes_the_eight_files_alike_on_every_run) {
     const std::string a = make_temp_dir() + "/new/dir", b = make_temp_dir();
     ASSERT_EQ(run_vuelo_data({a, "--seed", "99"}).status, 0);
     ASSERT_EQ(run_vuelo_data({b, "--seed", "99"}).status, 0);
+    // Again over the set, beside a file of the user's, which stays.
+    write_file(b + "/notes.txt", {'x'});
+    ASSERT_EQ(run_vuelo_data({b, "--seed", "99"}).status, 0);
+    EXPECT_EQ(read_file(b + "/notes.txt"), bytes{'x'});
     EXPECT_EQ(list_dir(a), data_files) << "no temporary files left behind";
     for (const std::string &name : data_files)
         EXPECT_EQ(read_file(a + "/" + name), read_file(b + "/" + name)) << name;
@@ -25,6 +30,8 @@ TEST(cli, writes_the_eight_files_alike_on_every_run) {
 struct failing_run {
     const char *name;
     std::vector<std::string> args; // after OUTDIR; capitals stand for the files made below
+    const char *says = nullptr;    // the line, where the case is about its words (IMAGE for
+                                   // the image given)
 };
 
 void PrintTo(const failing_run &r, std::ostream *out) {
@@ -55,6 +62,9 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     write_file(cut_jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F'});
     const std::string text = scratch + "/notes.png";
     write_file(text, {'n', 'o', 't', 'e', 's'});
+    const std::string cmyk = scratch + "/cmyk.jpg", ycck = scratch + "/ycck.jpg";
+    write_cmyk_jpeg(cmyk, 16, 16, false);
+    write_cmyk_jpeg(ycck, 16, 16, true);
 
     std::vector<std::string> args{out};
     for (const std::string &a : GetParam().args)
@@ -62,30 +72,47 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
                        : a == "HUGE"     ? huge
                        : a == "CUT_JPEG" ? cut_jpeg
                        : a == "TEXT"     ? text
+                       : a == "CMYK"     ? cmyk
+                       : a == "YCCK"     ? ycck
                                          : a);
     const run_result run = run_vuelo_data(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    if (GetParam().says) {
+        std::string said = GetParam().says;
+        said.replace(said.find("IMAGE"), 5, args.at(2));
+        EXPECT_EQ(run.err, "vuelo-data: " + said + "\n");
+    }
     EXPECT_EQ(list_dir(out), std::vector<std::string>{"dac.dat"});
     EXPECT_EQ(read_file(out + "/dac.dat"), (bytes{1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     runs, cli_failure,
-    testing::Values(failing_run{"broken_picture", {"--picture", "BROKEN"}},
-                    failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
-                    failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
-                    failing_run{"missing_picture", {"--picture", "/nonexistent/p.png"}},
-                    failing_run{"text_for_seed", {"--seed", "many"}},
-                    failing_run{"negative_seed", {"--seed", "-1"}},
-                    failing_run{"seed_of_2_to_the_64", {"--seed", "18446744073709551616"}},
-                    failing_run{"seed_of_10_to_the_30",
-                                {"--seed", "1000000000000000000000000000000"}},
-                    failing_run{"seed_with_a_plus", {"--seed", "+5"}},
-                    failing_run{"seed_after_a_space", {"--seed", " 5"}},
-                    failing_run{"hexadecimal_seed", {"--seed", "0x10"}},
-                    failing_run{"empty_seed", {"--seed", ""}},
-                    failing_run{"unknown_option", {"--colours", "8"}}),
+    testing::Values(
+        failing_run{"broken_picture", {"--picture", "BROKEN"}},
+        failing_run{"broken_heightmap", {"--heightmap", "BROKEN"}},
+        failing_run{"huge_heightmap", {"--heightmap", "HUGE"}},
+        failing_run{"missing_picture", {"--picture", "/nonexistent/p.png"}},
+        failing_run{"text_for_seed", {"--seed", "many"}},
+        failing_run{"negative_seed", {"--seed", "-1"}},
+        failing_run{"seed_of_2_to_the_64", {"--seed", "18446744073709551616"}},
+        failing_run{"seed_of_10_to_the_30", {"--seed", "1000000000000000000000000000000"}},
+        failing_run{"seed_with_a_plus", {"--seed", "+5"}},
+        failing_run{"seed_after_a_space", {"--seed", " 5"}},
+        failing_run{"hexadecimal_seed", {"--seed", "0x10"}},
+        failing_run{"empty_seed", {"--seed", ""}},
+        failing_run{"unknown_option", {"--colours", "8"}},
+        failing_run{"cmyk_jpeg",
+                    {"--picture", "CMYK"},
+                    "--picture: cannot read 'IMAGE': CMYK JPEG images are not "
+                    "supported; save it as RGB or greyscale"},
+        failing_run{"ycck_jpeg",
+                    {"--heightmap", "YCCK"},
+                    "--heightmap: cannot read 'IMAGE': CMYK JPEG images are not "
+                    "supported; save it as RGB or greyscale"},
+        failing_run{"tile_of_another_kind", {"--heightmap", "TEXT", "--tile", "spiral"}},
+        failing_run{"tile_without_a_heightmap", {"--tile", "mirror"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(cli, a_seed_is_decimal_from_0_to_2_to_the_64_less_1) {
@@ -172,6 +199,120 @@ TEST(cli, a_heightmap_from_a_pipe_is_the_same_as_from_a_file) {
     for (const std::string &name : data_files)
         EXPECT_EQ(read_file(scratch + "/pipe/" + name), read_file(scratch + "/file/" + name))
             << name;
+}
+
+// A run that succeeds ends with one line of what it wrote, and where.
+TEST(cli, says_what_it_wrote_where) {
+    const std::string scratch = make_temp_dir(), out = scratch + "/set";
+    write_png(scratch + "/hills.png", 8, 8, [](int x, int) {
+        const auto v = static_cast<std::uint8_t>(x * 30);
+        return rgb8{v, v, v};
+    });
+    const std::string hills = scratch + "/hills.png";
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } runs[] = {
+        {{}, "the data set of seed 1 to '" + out + "'"},
+        {{"--seed", "7", "--heightmap", hills},
+         "the data set of seed 7, with the heights of '" + hills + "', to '" + out + "'"},
+        {{"--picture", hills},
+         "the data set of seed 1, with the picture '" + hills + "', to '" + out + "'"},
+        {{"--heightmap", hills, "--picture", hills},
+         "the data set of seed 1, with the heights of '" + hills + "' and the picture '" + hills +
+             "', to '" + out + "'"},
+    };
+    for (const auto &r : runs) {
+        std::vector<std::string> args{out};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const run_result run = run_vuelo_data(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "vuelo-data: wrote " + r.line + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A colour height map is read by its luminance, and the run says so; a grey one, even stored as
+// RGB, is taken without a word.
+TEST(cli, says_that_a_colour_heightmap_is_read_as_grey) {
+    const std::string scratch = make_temp_dir();
+    const std::string grey = scratch + "/grey.png", colour = scratch + "/colour.png";
+    write_png(grey, 8, 8, [](int x, int) {
+        const auto v = static_cast<std::uint8_t>(x * 30);
+        return rgb8{v, v, v};
+    });
+    write_png(colour, 8, 8, [](int x, int) { return rgb8{200, static_cast<std::uint8_t>(x), 0}; });
+    const run_result quiet = run_vuelo_data({scratch + "/a", "--heightmap", grey});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const run_result noted = run_vuelo_data({scratch + "/b", "--heightmap", colour});
+    EXPECT_EQ(noted.status, 0);
+    EXPECT_EQ(noted.err, "vuelo-data: --heightmap: '" + colour +
+                             "' is in colour; its heights are its luminance, 0.299 red + 0.587 "
+                             "green + 0.114 blue\n");
+}
+
+// An output directory that cannot be made or entered, for a reason the filesystem gives: one
+// line and status 2 (the filesystem's error once escaped the program and aborted it).
+TEST(cli, an_output_directory_that_cannot_be_made_is_one_line) {
+    const std::string scratch = make_temp_dir();
+    std::filesystem::permissions(scratch, std::filesystem::perms(0755));
+    const std::string locked = scratch + "/locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms(geteuid() == 0 ? 0700 : 0500));
+    write_file(scratch + "/file", {1});
+    // Root may enter any directory: the run is made as nobody, which may not, with a copy of
+    // the program where nobody may run it.
+    const std::string program = scratch + "/vuelo-data";
+    std::filesystem::copy_file(VUELO_DATA_PROGRAM, program);
+    const std::vector<std::string> as_nobody =
+        geteuid() == 0 ? std::vector<std::string>{"--reuid=nobody", "--regid=nogroup",
+                                                  "--clear-groups", program}
+                       : std::vector<std::string>{};
+    const struct {
+        const char *name;
+        std::string dir;
+        bool unprivileged;
+        const char *reason;
+    } cases[] = {
+        {"a name of 300 bytes", scratch + "/" + std::string(300, 'a') + "/set", false,
+         "File name too long"},
+        {"inside a directory the user may not enter", locked + "/set", true, "Permission denied"},
+        {"a file in the way", scratch + "/file/set", false, "Not a directory"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = as_nobody;
+        args.push_back(c.dir);
+        const run_result run = c.unprivileged && !as_nobody.empty() ? run_command(SETPRIV, args)
+                                                                    : run_vuelo_data({c.dir});
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err,
+                  "vuelo-data: cannot create directory '" + c.dir + "': " + c.reason + "\n")
+            << c.name;
+    }
+    EXPECT_EQ(list_dir(locked), std::vector<std::string>{});
+}
+
+// Under a file-size limit set by the shell, as on a full disk: the signal it raises by default
+// no longer ends the run without a word.
+TEST(cli, a_file_size_limit_is_a_refused_write_that_changes_nothing) {
+    for (const bool over_a_set : {false, true}) {
+        const std::string out = make_temp_dir();
+        if (over_a_set) {
+            ASSERT_EQ(run_vuelo_data({out, "--seed", "5"}).status, 0);
+        }
+        std::map<std::string, bytes> before;
+        for (const std::string &name : list_dir(out))
+            before[name] = read_file(out + "/" + name);
+        const run_result run =
+            run_command(PRLIMIT, {"--fsize=40000", VUELO_DATA_PROGRAM, out, "--seed", "6"});
+        EXPECT_EQ(run.status, 2) << over_a_set;
+        EXPECT_EQ(run.err, "vuelo-data: cannot write '" + out + "/alturas.dat': File too large\n");
+        std::map<std::string, bytes> after;
+        for (const std::string &name : list_dir(out))
+            after[name] = read_file(out + "/" + name);
+        EXPECT_TRUE(after == before) << over_a_set;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The generated data set against what the demo's loader and shading rules need of it.
 #include "data_set.h"
 #include "map.h"
+#include "map_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -125,28 +126,6 @@ TEST(data_set, generated_without_import_is_the_same_set) {
     ASSERT_EQ(fm.size(), fg.size());
     for (std::size_t i = 0; i < fm.size(); ++i)
         EXPECT_TRUE(same(fm[i], fg[i])) << fm[i].name;
-}
-
-struct step_stats {
-    double mean = 0.0;
-    int max = 0;
-};
-
-// Height steps between cell pairs (x, z) and (x + dx, z + dz), over the given range of x or z.
-step_stats steps(const std::vector<std::uint8_t> &h, bool across_x, int from, int to) {
-    step_stats s;
-    int n = 0;
-    for (int a = from; a <= to; ++a)
-        for (int b = 0; b < map_side; ++b) {
-            const int i = across_x ? map_index(a, b) : map_index(b, a);
-            const int j = across_x ? map_index(a + 1, b) : map_index(b, a + 1);
-            const int d = std::abs(int(h[i]) - int(h[j]));
-            s.mean += d;
-            s.max = d > s.max ? d : s.max;
-            ++n;
-        }
-    s.mean /= n;
-    return s;
 }
 
 class generated_landscape : public testing::TestWithParam<std::uint64_t> {

@@ -1,11 +1,13 @@
 // Imported images: a height map resampled to the wrapping tile, a picture fitted and quantised.
 #include "data_set.h"
 #include "map.h"
+#include "map_steps.h"
 #include "picture.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -108,6 +110,85 @@ INSTANTIATE_TEST_SUITE_P(sizes, picture_import,
                                          picture_case{"narrow_letterboxed", 100, 150, 50, 149},
                                          picture_case{"larger_shrunk", 400, 300, 0, 199},
                                          picture_case{"jpeg", 400, 300, 0, 199, ".jpg"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A colour height map is grey by Rec. 601 luminance: 0.299 red + 0.587 green + 0.114 blue.
+TEST(import, a_colour_heightmap_is_read_by_its_luminance) {
+    const struct {
+        rgb8 colour;
+        int height;
+    } cases[] = {{{255, 0, 0}, 76},
+                 {{0, 255, 0}, 150},
+                 {{0, 0, 255}, 29},
+                 {{90, 90, 90}, 90},
+                 {{200, 100, 50}, 124}};
+    const std::string dir = make_temp_dir();
+    for (const auto &c : cases) {
+        write_png(dir + "/flat.png", 16, 16, [&](int, int) { return c.colour; });
+        data_options options;
+        options.heightmap = dir + "/flat.png";
+        const data_set set = make_data_set(options);
+        for (int i = 0; i < map_cells; ++i)
+            ASSERT_EQ(set.alturas[i], c.height) << int(c.colour.r) << "," << int(c.colour.g) << ","
+                                                << int(c.colour.b) << " at " << i;
+    }
+}
+
+struct tiling_case {
+    const char *name;
+    tiling how;
+    bool seamless;
+};
+
+void PrintTo(const tiling_case &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class heightmap_tiling : public testing::TestWithParam<tiling_case> {};
+
+// An image that does not tile (heights climbing across it in both directions, with a ripple):
+// as it is, the map steps hard where it wraps; mirrored or blended, its opposite edges meet, no
+// more apart than cells anywhere inside, nor much steeper than the ground on either side of it.
+TEST_P(heightmap_tiling, makes_the_opposite_edges_meet) {
+    const tiling_case &c = GetParam();
+    const std::string path = make_temp_dir() + "/slope.png";
+    write_png(path, 120, 90, [](int x, int y) {
+        const auto v = static_cast<std::uint8_t>(20 + x + y + (x / 7 + y / 5) % 3 * 4);
+        return rgb8{v, v, v};
+    });
+    data_options options;
+    options.heightmap = path;
+    options.tile = c.how;
+    const data_set set = make_data_set(options);
+    for (const bool across_x : {true, false}) {
+        const step_stats inside = steps(set.alturas, across_x, 0, 254);
+        const step_stats seam = steps(set.alturas, across_x, 255, 255);
+        const double beside = std::max(steps(set.alturas, across_x, 247, 254).mean,
+                                       steps(set.alturas, across_x, 0, 7).mean);
+        const char *direction = across_x ? "x" : "z";
+        if (c.seamless) {
+            EXPECT_LE(seam.max, inside.max) << direction;
+            EXPECT_LE(seam.mean, beside * 1.5) << direction;
+        } else {
+            EXPECT_GT(seam.max, inside.max) << direction << ": the fixture has no seam";
+        }
+    }
+    if (c.how == tiling::mirror) {
+        // The image beside its reflections: each half of the map mirrors the other.
+        for (int z = 0; z < map_side; ++z)
+            for (int x = 0; x < map_side; ++x) {
+                ASSERT_NEAR(set.alturas[map_index(x, z)], set.alturas[map_index(255 - x, z)], 1)
+                    << x << "," << z;
+                ASSERT_NEAR(set.alturas[map_index(x, z)], set.alturas[map_index(x, 255 - z)], 1)
+                    << x << "," << z;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ways, heightmap_tiling,
+                         testing::Values(tiling_case{"as_it_is", tiling::as_is, false},
+                                         tiling_case{"mirror", tiling::mirror, true},
+                                         tiling_case{"blend", tiling::blend, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -39,6 +39,32 @@ void write_rgb_jpeg(const std::string &path, int width, int height, const bytes 
 
 } // namespace
 
+void write_cmyk_jpeg(const std::string &path, int width, int height, bool ycck) {
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("cannot write fixture " + path);
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+    jpeg_start_compress(&info, TRUE);
+    const bytes row(std::size_t(width) * 4, 100);
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW samples = const_cast<JSAMPLE *>(row.data());
+        jpeg_write_scanlines(&info, &samples, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+}
+
 void write_rgb_png(const std::string &path, int width, int height, const bytes &rgb) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0)
         return write_rgb_jpeg(path, width, height, rgb);

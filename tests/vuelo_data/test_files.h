@@ -4,6 +4,8 @@
 #include "support.h"
 
 void write_rgb_png(const std::string &path, int width, int height, const bytes &rgb);
+// A JPEG of one colour in four components, stored as CMYK, or as YCCK when `ycck`.
+void write_cmyk_jpeg(const std::string &path, int width, int height, bool ycck);
 
 // Writes an 8-bit RGB image; pixel(x, y) gives {r, g, b}.
 struct rgb8 {

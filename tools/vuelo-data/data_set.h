@@ -17,12 +17,14 @@ struct data_set {
 
 struct data_options {
     std::uint64_t seed = 1;
-    std::optional<std::string> heightmap; // PNG to use instead of the generated landscape
-    std::optional<std::string> picture;   // PNG to use instead of the generated picture
+    std::optional<std::string> heightmap; // image to use instead of the generated landscape
+    tiling tile = tiling::as_is;          // how the imported height map repeats
+    std::optional<std::string> picture;   // image to use instead of the generated picture
 };
 
-// Throws image_error when an imported image cannot be read.
-data_set make_data_set(const data_options &options);
+// Throws image_error when an imported image cannot be read. What was made of an image that the
+// user may not expect (a colour height map read as grey) goes to `notes`, one line each.
+data_set make_data_set(const data_options &options, std::vector<std::string> *notes = nullptr);
 // The set of a seed with nothing imported, the same bytes as make_data_set gives for it: the part
 // of vuelo-data that needs no image library, so that other programs can make data sets too.
 data_set generate_data_set(std::uint64_t seed);

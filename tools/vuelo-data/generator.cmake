@@ -10,4 +10,5 @@ set(vuelo_data_generator_sources
   periodic_noise.cpp
   picture.cpp
   seed.cpp
+  seed_set.cpp
   write_files.cpp)

@@ -15,14 +15,21 @@ rgba_image load(const std::string &path, const char *option) {
     }
 }
 
+landscape imported_landscape(const data_options &options, std::vector<std::string> *notes) {
+    const rgba_image image = load(*options.heightmap, "--heightmap");
+    if (notes && has_colour(image))
+        notes->push_back("--heightmap: '" + *options.heightmap +
+                         "' is in colour; its heights are its luminance, "
+                         "0.299 red + 0.587 green + 0.114 blue");
+    return landscape_from_heights(resample_wrapping_grey(image, map_side, options.tile));
+}
+
 } // namespace
 
-data_set make_data_set(const data_options &options) {
+data_set make_data_set(const data_options &options, std::vector<std::string> *notes) {
     // Both images are read first, so that a bad one stops the run before anything is made.
-    const landscape land = options.heightmap
-                               ? landscape_from_heights(resample_wrapping_grey(
-                                     load(*options.heightmap, "--heightmap"), map_side))
-                               : generate_landscape(options.seed);
+    const landscape land =
+        options.heightmap ? imported_landscape(options, notes) : generate_landscape(options.seed);
     const picture pic = options.picture
                             ? quantise_picture(fit_image(load(*options.picture, "--picture"),
                                                          picture_width, picture_height))

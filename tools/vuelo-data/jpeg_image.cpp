@@ -2,15 +2,13 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 
 #include <jpeglib.h>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
 namespace {
-
-// The same bound as for a PNG: far larger than any map or picture needs.
-constexpr JDIMENSION largest_side = 16384;
 
 struct error_exit_to {
     jpeg_error_mgr manager;
@@ -32,10 +30,14 @@ void warning(j_common_ptr info, int level) {
         error_exit(info);
 }
 
+// libjpeg converts no CMYK to RGB, and would say only "Unsupported color conversion request".
+bool is_cmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
 // Decodes into `image`; the reason of a failure, or empty. Only plain data lives across the
-// long jump.
-const char *decode(const std::vector<std::uint8_t> &bytes, rgba_image &image,
-                   error_exit_to &error) {
+// long jump, and the pixels are allocated before it can happen.
+const char *decode(std::FILE *in, rgba_image &image, error_exit_to &error) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = error_exit;
@@ -45,34 +47,46 @@ const char *decode(const std::vector<std::uint8_t> &bytes, rgba_image &image,
         return error.reason;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > largest_side || info.image_height > largest_side) {
+    const char *refusal = nullptr;
+    if (info.image_width > largest_image_side || info.image_height > largest_image_side) {
         std::snprintf(error.reason, sizeof error.reason, "%u x %u is larger than %u x %u",
-                      info.image_width, info.image_height, largest_side, largest_side);
+                      info.image_width, info.image_height, unsigned{largest_image_side},
+                      unsigned{largest_image_side});
+        refusal = error.reason;
+    } else if (is_cmyk(info.jpeg_color_space)) {
+        refusal = "CMYK JPEG images are not supported; save it as RGB or greyscale";
+    } else {
+        try {
+            image.pixels.resize(std::size_t(info.image_width) * info.image_height * 4);
+        } catch (const std::bad_alloc &) {
+            refusal = "there is not enough memory to decode it";
+        }
+    }
+    if (refusal) {
         jpeg_destroy_decompress(&info);
-        return error.reason;
+        return refusal;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     image.width = static_cast<int>(info.output_width);
     image.height = static_cast<int>(info.output_height);
-    image.pixels.resize(std::size_t(image.width) * image.height * 4);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.pixels.data() + std::size_t(info.output_scanline) * image.width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
+    // Every row is in: whatever follows the image in the stream is left unread.
     jpeg_destroy_decompress(&info);
     return nullptr;
 }
 
 } // namespace
 
-rgba_image read_jpeg(const std::vector<std::uint8_t> &bytes, const std::string &path) {
+rgba_image read_jpeg(std::FILE *in, const std::string &path) {
     rgba_image image;
     error_exit_to error{};
-    const char *reason = decode(bytes, image, error);
+    const char *reason = decode(in, image, error);
     if (reason)
         throw image_error("cannot read '" + path + "': " + reason);
     return image;

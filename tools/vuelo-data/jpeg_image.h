@@ -1,8 +1,9 @@
-// Decoding a JPEG (baseline or progressive, grey or colour), held in memory, as 8-bit RGBA.
+// Decoding a JPEG (baseline or progressive, grey or colour), read from a stream, as 8-bit RGBA.
 #pragma once
 
 #include "png_image.h"
 
-// Throws image_error, with the reason, for bytes that are not a readable JPEG; `path` only names
-// where they came from in the message.
-rgba_image read_jpeg(const std::vector<std::uint8_t> &bytes, const std::string &path);
+// Reads `in` from its signature on, no further than the image's last row. Throws image_error,
+// with the reason, for bytes that are not a readable JPEG, and for CMYK JPEGs, which are refused
+// in words of their own; `path` only names the stream in the message.
+rgba_image read_jpeg(std::FILE *in, const std::string &path);

@@ -11,6 +11,10 @@ inline int map_index(int x, int z) {
     return (z & (map_side - 1)) * map_side + (x & (map_side - 1));
 }
 
+// How an imported height map repeats over the tile: as it is (with a step at the wrap where its
+// opposite edges differ), with its mirror images, or with its edges faded into each other.
+enum class tiling { as_is, mirror, blend };
+
 // Water lies at this height: the generated map is flat there, the colour maps show water wherever
 // the ground is at or below it.
 constexpr int sea_level = 28;

@@ -1,7 +1,8 @@
-// Decoding a PNG of any kind, held in memory, as 8-bit RGBA.
+// Decoding a PNG of any kind, read from a stream, as 8-bit RGBA.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct image_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws image_error, with the reason, for bytes that are not a readable PNG; `path` only names
-// where they came from in the message.
-rgba_image read_png(const std::vector<std::uint8_t> &bytes, const std::string &path);
+// Images wider or taller than this are refused from their header, before any pixel is decoded:
+// far larger than any map or picture needs, they would only exhaust memory.
+constexpr std::uint32_t largest_image_side = 16384;
+
+// Reads `in` from its signature on, no further than the image needs. Throws image_error, with the
+// reason, for bytes that are not a readable PNG; `path` only names the stream in the message.
+rgba_image read_png(std::FILE *in, const std::string &path);

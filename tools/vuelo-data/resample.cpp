@@ -49,23 +49,83 @@ int wrap(int i, int n) {
     return ((i % n) + n) % n;
 }
 
+int reflect(int i, int n) {
+    return i < n ? i : 2 * n - 1 - i;
+}
+
+// Pixel (x, y) of the tiled image, which repeats every width x height pixels.
+struct tiled_source {
+    tiling how;
+    int width, height;  // of the period
+    int fade_x, fade_y; // blend: columns and rows faded over the first ones
+
+    colour4 operator()(const rgba_image &image, int x, int y) const {
+        x = wrap(x, width);
+        y = wrap(y, height);
+        if (how == tiling::mirror)
+            return pixel(image, reflect(x, image.width), reflect(y, image.height));
+        if (how == tiling::as_is || (x >= fade_x && y >= fade_y))
+            return pixel(image, x, y);
+        // Within the fade, the pixel mixes with the one a period on, which the wrap ends at.
+        const double tx = x < fade_x ? (x + 1.0) / (fade_x + 1) : 1.0;
+        const double ty = y < fade_y ? (y + 1.0) / (fade_y + 1) : 1.0;
+        colour4 sum{{0, 0, 0, 255.0}};
+        const struct {
+            int x, y;
+            double weight;
+        } parts[] = {{x, y, tx * ty},
+                     {x + width, y, (1 - tx) * ty},
+                     {x, y + height, tx * (1 - ty)},
+                     {x + width, y + height, (1 - tx) * (1 - ty)}};
+        for (const auto &part : parts) {
+            if (part.weight == 0.0)
+                continue;
+            const colour4 c = pixel(image, part.x, part.y);
+            for (int k = 0; k < 3; ++k)
+                sum.c[k] += c.c[k] * part.weight;
+        }
+        return sum;
+    }
+};
+
+tiled_source source_for(const rgba_image &image, tiling how) {
+    switch (how) {
+    case tiling::mirror:
+        return {how, 2 * image.width, 2 * image.height, 0, 0};
+    case tiling::blend: {
+        const int fade_x = image.width / 8, fade_y = image.height / 8;
+        return {how, image.width - fade_x, image.height - fade_y, fade_x, fade_y};
+    }
+    case tiling::as_is:
+        break;
+    }
+    return {tiling::as_is, image.width, image.height, 0, 0};
+}
+
 } // namespace
 
-std::vector<std::uint8_t> resample_wrapping_grey(const rgba_image &image, int size) {
-    const double sx = static_cast<double>(image.width) / size;
-    const double sy = static_cast<double>(image.height) / size;
-    auto wrapped = [](const rgba_image &im, int x, int y) {
-        return pixel(im, wrap(x, im.width), wrap(y, im.height));
-    };
+std::vector<std::uint8_t> resample_wrapping_grey(const rgba_image &image, int size, tiling how) {
+    const tiled_source source = source_for(image, how);
+    const double sx = static_cast<double>(source.width) / size;
+    const double sy = static_cast<double>(source.height) / size;
     std::vector<std::uint8_t> grey(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const colour4 c = average(image, x * sx, y * sy, sx, sy, wrapped);
+            const colour4 c = average(image, x * sx, y * sy, sx, sy, source);
             // Rec. 601 luma, as a grey image of any colour type is meant to be read.
             grey[static_cast<std::size_t>(y) * size + x] =
                 to_byte(0.299 * c.c[0] + 0.587 * c.c[1] + 0.114 * c.c[2]);
         }
     return grey;
+}
+
+bool has_colour(const rgba_image &image) {
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        const std::uint8_t *p = &image.pixels[i];
+        if (p[3] != 0 && (p[0] != p[1] || p[1] != p[2]))
+            return true;
+    }
+    return false;
 }
 
 rgba_image fit_image(const rgba_image &image, int width, int height) {
