@@ -3,6 +3,17 @@
 #include "reference/plain_terrain.h"
 #include "terrain/terrain.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     plain_render_terrain(shading_mode, flight_clock, camera_x);
+}
+
+// The plain march is the original's alone; the hd view is drawn by the fast renderer only.
+void render_terrain_view(const hd_view &, std::uint8_t *, int, int16, int16, int16) {
+    std::fputs(
+        "vuelo-plain: the plain renderer draws the exact view only; use vuelo for --view hd\n",
+        stderr);
+    std::exit(2);
 }

@@ -14,9 +14,13 @@ set(vuelo_demo_sources
   terrain/flight.cpp
   terrain/shade.cpp
   terrain/traced_terrain.cpp
+  view/hd_screen.cpp
   wave/wave.cpp
   wave/wave_motion.cpp)
-set(vuelo_fast_renderer_sources terrain/render_terrain.cpp)
+set(vuelo_fast_renderer_sources
+  terrain/flight_view.cpp
+  terrain/march_threads.cpp
+  terrain/render_terrain.cpp)
 # The program's entry: the demo on the PC that the host side switches on.
 set(vuelo_program_sources program/main.cpp)
 
@@ -46,7 +50,8 @@ set(vuelo_command_line_sources
   command_line/options.cpp
   command_line/quoted.cpp
   command_line/scripts.cpp
-  command_line/seed_set.cpp)
+  command_line/seed_set.cpp
+  command_line/view_option.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
 set(vuelo_host_sources host/power_on.cpp)

@@ -10,20 +10,21 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
     [host]="capture study pc command_line modules text"
-    [capture]="study pc command_line modules"
+    [capture]="study pc command_line modules view"
     [modules]=""
     [pc]="command_line"
     [study]="pc command_line"
-    [command_line]="vuelo-data" # a seed read and its set made as vuelo-data does
+    [command_line]="vuelo-data view" # a seed's set made as vuelo-data does; the hd view's sizes
     [program]="demo host pc command_line" # main: the demo on the PC the host side switches on
     [demo]="terrain wave cube display resources pc numeric"
-    [terrain]="cube display resources pc numeric" # the flight draws the cube
-    [wave]="display resources pc numeric"
-    [cube]="display resources pc numeric"
+    [terrain]="cube display resources pc numeric view" # the flight draws the cube
+    [wave]="display resources pc numeric view"
+    [cube]="display resources pc numeric view"
     [display]="resources pc numeric"
     [resources]="pc numeric"
     [numeric]=""
     [text]="" # the lettering of the picture and of the window's messages
+    [view]="" # the hd view: its geometry, and the screen the scenes draw and the captures output
 )
 
 # The headers of each folder that other folders may include; its other headers are its own.
@@ -44,6 +45,7 @@ declare -A public_headers=(
     [resources]="resources.h"
     [numeric]="sin_cos.h"
     [text]="bitmap_font.h"
+    [view]="hd_screen.h hd_view.h"
 )
 
 faults=0

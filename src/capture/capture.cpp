@@ -7,6 +7,7 @@
 #include "capture/side_files.h"
 #include "command_line/options.h"
 #include "pc/machine.h"
+#include "view/hd_screen.h"
 
 #include <csignal>
 #include <cstdio>
@@ -57,19 +58,23 @@ void captures_check() {
 
 void captures_start() {
     output_jobs_start(options().jobs);
+    if (options().hd)
+        start_hd_screen(options().hd_width, options().hd_height, options().jobs);
     if (!options().record.empty())
         recording_start();
 }
 
 void captures_dump(long frame) {
     if (frame_listed(options().dumps, frame))
-        dump_frame(options().dump_dir, options().dump_raw, frame, machine.video_memory,
-                   machine.dac);
+        dump_frame(options().dump_dir, options().dump_raw, frame, machine.video_memory, machine.dac,
+                   run_hd_screen());
 }
 
 void captures_record(long long time_us) {
-    if (!options().record.empty())
-        record_frame(time_us, machine.video_memory, machine.dac);
+    if (!options().record.empty()) {
+        const hd_screen *hd = run_hd_screen();
+        record_frame(time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
+    }
 }
 
 std::string captures_progress() {

@@ -10,7 +10,7 @@
 // touched. Otherwise the run's side files (side_files.h) are opened, and every output is finished
 // when the program ends, however it ends; one that is lost is said in one line, with status 2.
 void captures_check();
-// After the data directory was entered.
+// After the data directory was entered; in the hd view, starts its screen (view/hd_screen.h).
 void captures_start();
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);

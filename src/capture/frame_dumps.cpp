@@ -58,9 +58,12 @@ std::string dump_name(long frame, const char *extension) {
 }
 
 void dump_frame(const std::string &dir, bool raw, long frame, const std::uint8_t *pixels,
-                const std::uint8_t dac[256][3]) {
+                const std::uint8_t dac[256][3], const hd_screen *hd) {
     auto files = std::make_shared<frame_files>();
-    auto shown = copy_frame(pixels, dac);
+    const auto shown =
+        hd ? copy_frame(hd->pixels.data(), dac, hd->view.width, hd->view.height, hd->view.pitch)
+           : copy_frame(pixels, dac);
+    const auto exact = hd && raw ? copy_frame(pixels, dac) : shown;
     const auto path = [dir, frame](int kind) {
         return path_in(dir, dump_name(frame, dump_extensions[kind]));
     };
@@ -72,11 +75,12 @@ void dump_frame(const std::string &dir, bool raw, long frame, const std::uint8_t
             if (!frame.error.empty())
                 return;
             frame.count = 1;
-            put_indexed_png(frame.files[0], shown->pixels, shown->dac);
+            put_indexed_png(frame.files[0], shown->pixels.data(), shown->dac, {}, shown->width,
+                            shown->height);
             if (frame.files[0].error)
                 frame.error = write_failure(png, frame.files[0].error);
         },
-        [files, shown, path, raw] {
+        [files, exact, path, raw] {
             frame_files &frame = *files;
             // After a failure, the frames that come later are left out.
             if (output_jobs_have_failed()) {
@@ -84,8 +88,8 @@ void dump_frame(const std::string &dir, bool raw, long frame, const std::uint8_t
                 return;
             }
             if (raw) {
-                open_and_write(frame, path(1), shown->pixels, sizeof shown->pixels);
-                open_and_write(frame, path(2), shown->dac, sizeof shown->dac);
+                open_and_write(frame, path(1), exact->pixels.data(), exact->pixels.size());
+                open_and_write(frame, path(2), exact->dac, sizeof exact->dac);
             }
             if (frame.error.empty())
                 place(frame);

@@ -5,6 +5,8 @@
 // before it is whole, with all its files, and none after it is there.
 #pragma once
 
+#include "view/hd_screen.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,5 +18,6 @@ constexpr int dump_kinds(bool raw) {
 // The name of frame `frame`'s file of that extension.
 std::string dump_name(long frame, const char *extension);
 
+// With `hd` the PNG is the hd view's picture at its size; the raw files are always the frame's.
 void dump_frame(const std::string &dir, bool raw, long frame, const std::uint8_t *pixels,
-                const std::uint8_t dac[256][3]);
+                const std::uint8_t dac[256][3], const hd_screen *hd = nullptr);

@@ -17,7 +17,8 @@ namespace {
 recording_file file;
 GifFileType *gif; // writes the file's header and trailer
 int width, height;
-// The screen's column and row that each of the GIF's shows.
+int frame_width, frame_height, frame_pitch; // the pictures recorded
+// The picture's column and row that each of the GIF's shows.
 std::vector<int> source_column, source_row;
 
 // Each worker has an encoder of its own, which writes a frame's extension, image descriptor,
@@ -86,7 +87,8 @@ bool encoded(GifFileType *encoder, const shown_frame &frame, int delay_cs) {
                 EGifPutImageDesc(encoder, 0, 0, width, height, false, map) == GIF_OK;
     std::vector<GifPixelType> row(static_cast<std::size_t>(width));
     for (int y = 0; done && y < height; ++y) {
-        const std::uint8_t *pixels = frame.pixels + source_row[y] * screen_width;
+        const std::uint8_t *pixels =
+            frame.pixels.data() + static_cast<std::size_t>(source_row[y]) * frame.width;
         for (int x = 0; x < width; ++x)
             row[x] = pixels[source_column[x]];
         done = EGifPutLine(encoder, row.data(), width) == GIF_OK;
@@ -144,11 +146,15 @@ void finish() {
 
 } // namespace
 
-void gif_start(const std::string &path, int gif_width, int gif_height) {
+void gif_start(const std::string &path, int gif_width, int gif_height, int source_width,
+               int source_height, int source_pitch) {
     width = gif_width;
     height = gif_height;
-    source_column = nearest_sources(screen_width, width);
-    source_row = nearest_sources(screen_height, height);
+    frame_width = source_width;
+    frame_height = source_height;
+    frame_pitch = source_pitch;
+    source_column = nearest_sources(source_width, width);
+    source_row = nearest_sources(source_height, height);
     recording_open(file, path);
     gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);
@@ -165,5 +171,5 @@ void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t
         return;
     if (pending)
         put_pending(step.held_delay_cs);
-    pending = copy_frame(pixels, dac);
+    pending = copy_frame(pixels, dac, frame_width, frame_height, frame_pitch);
 }

@@ -29,7 +29,7 @@ void png_flush_data(png_structp) {}
 
 // False when libpng gave up. Nothing with a destructor lives between its setjmp and its errors.
 bool png_written(output_file &file, const png_color *colours, const unsigned char *pixels,
-                 const std::vector<png_text_struct> &chunks) {
+                 int width, int height, const std::vector<png_text_struct> &chunks) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_failed, png_warned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -38,14 +38,14 @@ bool png_written(output_file &file, const png_color *colours, const unsigned cha
         return false;
     }
     png_set_write_fn(png, &file, png_write_data, png_flush_data);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 256);
     if (!chunks.empty())
         png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
     png_write_info(png, info);
-    for (int y = 0; y < screen_height; ++y)
-        png_write_row(png, pixels + y * screen_width);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, pixels + std::size_t(y) * width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -54,7 +54,8 @@ bool png_written(output_file &file, const png_color *colours, const unsigned cha
 } // namespace
 
 void put_indexed_png(output_file &file, const unsigned char *pixels,
-                     const unsigned char dac[256][3], const std::vector<text_chunk> &texts) {
+                     const unsigned char dac[256][3], const std::vector<text_chunk> &texts,
+                     int width, int height) {
     png_color colours[256];
     const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
@@ -66,15 +67,15 @@ void put_indexed_png(output_file &file, const unsigned char *pixels,
         chunks[n].text = const_cast<char *>(texts[n].text.c_str());
         chunks[n].text_length = texts[n].text.size();
     }
-    if (!png_written(file, colours, pixels, chunks) && !file.error)
+    if (!png_written(file, colours, pixels, width, height, chunks) && !file.error)
         file.error = EIO;
 }
 
 std::string write_indexed_png(const std::string &path, const unsigned char *pixels,
-                              const unsigned char dac[256][3]) {
+                              const unsigned char dac[256][3], int width, int height) {
     output_file file;
     if (auto error = open_output_file(path, file); !error.empty())
         return error;
-    put_indexed_png(file, pixels, dac);
+    put_indexed_png(file, pixels, dac, {}, width, height);
     return close_output_file(file);
 }

@@ -167,9 +167,15 @@ void output_jobs_at_exit(void (*finish)()) {
 }
 
 std::shared_ptr<const shown_frame> copy_frame(const std::uint8_t *pixels,
-                                              const std::uint8_t dac[256][3]) {
+                                              const std::uint8_t dac[256][3], int width, int height,
+                                              int pitch) {
     auto frame = std::make_shared<shown_frame>();
-    std::memcpy(frame->pixels, pixels, sizeof frame->pixels);
+    frame->width = width;
+    frame->height = height;
+    frame->pixels.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(frame->pixels.data() + std::size_t(y) * width, pixels + std::size_t(y) * pitch,
+                    width);
     std::memcpy(frame->dac, dac, sizeof frame->dac);
     return frame;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // `workers` threads encode, and one more writes; 1 runs each job on the demo's thread as soon as
 // it is added, as a program with one thread does.
@@ -37,10 +38,14 @@ bool output_jobs_have_failed();
 // the frame it holds and completing its file). Called in the reverse order of registration.
 void output_jobs_at_exit(void (*finish)());
 
-// A frame as it was shown, kept for the jobs.
+// A frame as it was shown, kept for the jobs: video memory, or the hd view's picture.
 struct shown_frame {
-    std::uint8_t pixels[frame_size];
+    int width, height;
+    std::vector<std::uint8_t> pixels; // width x height
     std::uint8_t dac[256][3];
 };
+// Of a picture whose rows lie `pitch` bytes apart.
 std::shared_ptr<const shown_frame> copy_frame(const std::uint8_t *pixels,
-                                              const std::uint8_t dac[256][3]);
+                                              const std::uint8_t dac[256][3],
+                                              int width = screen_width, int height = screen_height,
+                                              int pitch = screen_width);

@@ -6,6 +6,7 @@
 #include "capture/video_ticks.h"
 #include "command_line/quoted.h"
 #include "command_line/window_size.h"
+#include "view/hd_screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,9 @@ std::string recording_format_error(const std::string &path) {
     if (wanted == format::none)
         return cannot + "the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
                         "(lossless video)";
+    if (options().record_look && options().hd)
+        return cannot + "--record-look draws the exact view's .mp4 only; the hd view's recordings "
+                        "are its pictures as they are";
     if (options().record_look && wanted != format::mp4)
         return cannot + "--record-look draws a .mp4 only; a .gif and a .mkv keep the screen's "
                         "pixels";
@@ -67,17 +71,25 @@ std::string recording_format_error(const std::string &path) {
 void recording_start() {
     const pc_options &options = ::options();
     chosen = format_of(options.record);
+    // The frames: video memory, or in the hd view its picture, at its size with square pixels.
+    const hd_screen *hd = run_hd_screen();
+    const int width = hd ? hd->view.width : screen_width;
+    const int height = hd ? hd->view.height : screen_height;
+    const int pitch = hd ? hd->view.pitch : screen_width;
     if (chosen == format::gif) {
-        const picture_size size = gif_size();
-        gif_start(options.record, size.width, size.height);
+        const picture_size size = hd ? picture_size{width, height} : gif_size();
+        gif_start(options.record, size.width, size.height, width, height, pitch);
         return;
     }
     std::string why;
     video_module = open_video_recorder(why); // there, as recording_format_error found
-    const picture_size size = window_size();
+    const picture_size size = hd ? picture_size{width, height} : window_size();
     video_settings video{video_kind::h264_mp4,
-                         screen_width,
-                         screen_height,
+                         width,
+                         height,
+                         width,
+                         height,
+                         pitch,
                          video_rate(options.fps),
                          output_jobs_workers(),
                          size.width,
@@ -85,8 +97,14 @@ void recording_start() {
                          options.high_quality,
                          look_recorded(chosen) ? options.look : picture_look::pixels};
     if (chosen == format::mp4) {
-        video.width = size.width;
-        video.height = size.height;
+        // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
+        // pixels still square.
+        video.width = (size.width + 1) / 2 * 2;
+        video.height = (size.height + 1) / 2 * 2;
+        if (hd) {
+            video.shown_width = video.width;
+            video.shown_height = video.height;
+        }
     } else {
         video.kind = video_kind::ffv1_mkv;
     }

@@ -1,7 +1,7 @@
 // --record FILE: the run as an animated GIF (.gif) in the window's shape or, in a build with
-// video, as H.264 scaled up to the window's size (.mp4) or lossless at 320 x 200 (.mkv). The file
-// appears complete when the program ends, however it ends, or not at all when it cannot be
-// written.
+// video, as H.264 scaled up to the window's size (.mp4) or lossless at 320 x 200 (.mkv); in the
+// hd view, each of them of its pictures at --size. The file appears complete when the program
+// ends, however it ends, or not at all when it cannot be written.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ std::string recording_format_error(const std::string &path);
 
 // Starts recording into the file --record names.
 void recording_start();
-// `time_us` is when the frame was shown, in microseconds from any fixed start.
+// `time_us` is when the frame was shown, in microseconds from any fixed start; `pixels` are video
+// memory, or in the hd view its picture.
 void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
 // What the progress line says of the recording, or an empty string.
 std::string recording_progress();

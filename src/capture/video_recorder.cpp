@@ -86,11 +86,11 @@ void colours_of(const std::uint8_t dac[256][3], std::uint32_t colours[256]) {
 frame_ptr screen_in_rgb(const shown_frame &shown) {
     std::uint32_t colours[256];
     colours_of(shown.dac, colours);
-    auto frame = new_frame(AV_PIX_FMT_0RGB32, screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y) {
+    auto frame = new_frame(AV_PIX_FMT_0RGB32, shown.width, shown.height);
+    for (int y = 0; y < shown.height; ++y) {
         auto *row = reinterpret_cast<std::uint32_t *>(frame->data[0] + y * frame->linesize[0]);
-        for (int x = 0; x < screen_width; ++x)
-            row[x] = colours[shown.pixels[y * screen_width + x]];
+        for (int x = 0; x < shown.width; ++x)
+            row[x] = colours[shown.pixels[std::size_t(y) * shown.width + x]];
     }
     return frame;
 }
@@ -105,12 +105,13 @@ frame_ptr scaled_in_yuv(const shown_frame &shown, int worker) {
     if (settings.look == picture_look::pixels) {
         for (int y = 0; y < height; ++y) {
             auto *row = reinterpret_cast<std::uint32_t *>(rgb->data[0] + y * rgb->linesize[0]);
-            const std::uint8_t *pixels = shown.pixels + source_row[y] * screen_width;
+            const std::uint8_t *pixels =
+                shown.pixels.data() + std::size_t(source_row[y]) * shown.width;
             for (int x = 0; x < width; ++x)
                 row[x] = colours[pixels[source_column[x]]];
         }
     } else {
-        draw_look(look, colours, shown.pixels, rgb->data[0], rgb->linesize[0]);
+        draw_look(look, colours, shown.pixels.data(), rgb->data[0], rgb->linesize[0]);
     }
     auto yuv = new_frame(AV_PIX_FMT_YUV420P, width, height);
     sws_scale(converters[worker], rgb->data, rgb->linesize, 0, height, yuv->data, yuv->linesize);
@@ -208,7 +209,8 @@ void open_codec() {
     codec->thread_count = settings.threads;
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3.
+    // Players show the picture in the window's shape: 320 x 200 pixels are 5:6, for 4:3; the hd
+    // view's are square.
     av_reduce(&codec->sample_aspect_ratio.num, &codec->sample_aspect_ratio.den,
               std::int64_t{settings.shown_width} * settings.height,
               std::int64_t{settings.shown_height} * settings.width, 1 << 16);
@@ -260,8 +262,8 @@ void open_codec() {
 void prepare_conversion() {
     if (settings.kind != video_kind::h264_mp4)
         return;
-    source_column = nearest_sources(screen_width, settings.width);
-    source_row = nearest_sources(screen_height, settings.height);
+    source_column = nearest_sources(settings.source_width, settings.width);
+    source_row = nearest_sources(settings.source_height, settings.height);
     if (settings.look != picture_look::pixels)
         look = plan_look(settings.width, settings.height, settings.look);
     for (int worker = 0; worker < output_jobs_workers(); ++worker) {
@@ -314,7 +316,8 @@ void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8
         return;
     auto converted = std::make_shared<frame_ptr>();
     output_jobs_add(
-        [converted, shown = copy_frame(pixels, dac)](int worker) {
+        [converted, shown = copy_frame(pixels, dac, settings.source_width, settings.source_height,
+                                       settings.source_pitch)](int worker) {
             *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
                                                                : screen_in_rgb(*shown);
         },

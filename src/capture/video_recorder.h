@@ -13,14 +13,18 @@ enum class video_kind {
     // first, nearest-neighbour so that the pixels stay sharp or in the window's `look`; at most
     // 8 Mbit/s unless `high_quality`.
     h264_mp4,
-    // FFV1 in RGB at 320 x 200: every pixel the exact DAC colour, widened as in the PNGs, shown
-    // in the window's shape (4:3 unless --no-aspect).
+    // FFV1 in RGB at the frames' size (320 x 200, or the hd view's): every pixel the exact DAC
+    // colour, widened as in the PNGs, shown in the window's shape (4:3 unless --no-aspect; the hd
+    // view's pixels are square).
     ffv1_mkv,
 };
 
 struct video_settings {
     video_kind kind;
-    int width, height; // of the picture in the file (320 x 200 for FFV1)
+    int width, height; // of the picture in the file (the frames' for FFV1)
+    // Of the frames given: video memory, 320 x 200, or the hd view's picture, rows `source_pitch`
+    // bytes apart.
+    int source_width, source_height, source_pitch;
     int fps;
     int threads;                   // for the codec and the conversion
     int shown_width, shown_height; // the shape a player shows it in: the window's

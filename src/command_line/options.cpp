@@ -7,6 +7,7 @@
 #include "command_line/moment_link.h"
 #include "command_line/quoted.h"
 #include "command_line/seed_set.h"
+#include "command_line/view_option.h"
 
 #include <CLI/CLI.hpp>
 
@@ -151,9 +152,10 @@ const pc_options &parse_options(int argc, char **argv) {
         value("seed", "N", seed_words, false,
               "Fly the data set that vuelo-data DIR --seed N makes, made once into the cache "
               "directory ($XDG_CACHE_HOME/vuelo/seed-N, ~/.cache/vuelo/seed-N) and reused after"),
-        value("moment", "LINK", "the page's Share link (http:// or https://) or its query", false,
-              "Open a moment the page shared, ?seed=N&keys=SCRIPT&pause-at=F (with look= and "
-              "view=exact if it says so): its seed's data set and its keys, paused at its frame"),
+        value(
+            "moment", "LINK", "the page's Share link (http:// or https://) or its query", false,
+            "Open a moment the page shared, ?seed=N&keys=SCRIPT&pause-at=F (with look= and "
+            "view=exact|hd if it says so): its seed's data set and its keys, paused at its frame"),
         value("keys", "SCRIPT", "KEY@FRAME items separated by commas, or @FILE", false,
               "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, amp, "
               "middot, iquest or one printable character; it is typed once frame FRAME has been "
@@ -194,6 +196,12 @@ const pc_options &parse_options(int argc, char **argv) {
         value("quality", "share|high", "share or high", true,
               "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB; the "
               "default) or high (every frame close to the screen, about three times the size)"),
+        value("view", "exact|hd", "exact or hd", true,
+              "exact (the default): the 320 x 200 frame; hd: the same flight and wave drawn at "
+              "--size with square pixels, output in its place (dumps' pictures, recordings); not "
+              "the original's picture"),
+        value("size", "WxH", "a size WIDTHxHEIGHT up to 7680x4320", true,
+              "The hd view's size in pixels, up to 7680x4320 (default 1920x1080)"),
         flag("record-look", &options.record_look, true,
              "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)"),
         value("save-keys", "FILE", "a file name", false,
@@ -248,7 +256,8 @@ const pc_options &parse_options(int argc, char **argv) {
     CLI::Option *config = app.set_config(
         "--config", default_problem.empty() ? default_config : "",
         "Settings for every run, NAME = VALUE a line (scale, no-aspect, fullscreen, look, "
-        "capture-dir, fps, quality, jobs), the command line winning over them (default: " +
+        "capture-dir, fps, quality, view, size, jobs), the command line winning over them "
+        "(default: " +
             (default_config.empty() ? std::string("none without a home directory")
                                     : default_config + ", if there") +
             ")");
@@ -314,11 +323,8 @@ const pc_options &parse_options(int argc, char **argv) {
         if (const std::string error = parse_moment_link(*link, moment); !error.empty())
             fail("--moment: " + error);
         for (const auto &field : moment)
-            if (field.first != "view" && on_command_line(field.first))
+            if (on_command_line(field.first))
                 fail("--moment gives the " + field.first + " already; leave out --" + field.first);
-        if (moment.count("view") && moment["view"] != "exact")
-            fail("--moment's view takes exact (the only view so far), not " +
-                 in_quotes(moment["view"]));
     }
     // The text of option `name` and what its messages call it, from the moment or as given.
     const auto text =
@@ -341,6 +347,13 @@ const pc_options &parse_options(int argc, char **argv) {
         return true;
     };
 
+    const auto view = text("view"), size = text("size");
+    if (view && view->first != "exact" && view->first != "hd")
+        refuse(view->second, "view", view->first);
+    if (const std::string error =
+            parse_view(view ? view->first : "exact", size ? &size->first : nullptr, options);
+        !error.empty())
+        fail(error);
     options.aspect = !no_aspect;
     whole_number("scale", 1, 16, options.scale);
     const bool jobs_given = whole_number("jobs", 1, 256, options.jobs);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "command_line/scripts.h"
+#include "view/hd_view.h"
 #include "mode13h.h"
 
 #include <string>
@@ -44,7 +45,9 @@ struct pc_options {
     std::vector<inspected_pixel> inspects; // pixels whose record goes to inspect.jsonl
     std::string save_keys; // where the key log goes as a --keys script, empty for nowhere
     bool timedemo = false;
-    int jobs = 1; // threads that encode recordings and dumps; 1: the demo's own
+    int jobs = 1;    // threads that encode recordings and dumps; 1: the demo's own
+    bool hd = false; // --view hd: the hd view's pictures are output, at this size
+    int hd_width = hd_default_width, hd_height = hd_default_height;
 };
 
 // Parses and checks the options once, at power-on, with paths made absolute from the starting

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -145,4 +146,50 @@ void draw_cube() {
         std::memcpy(line.line, ends, sizeof ends);
         draw_line(ends[0], ends[1], ends[2], ends[3], 255, traced ? &line : nullptr);
     }
+}
+
+namespace {
+
+// Fills the pixels whose centres lie in the path of a w x h box, at its top left corner, swept from
+// (x1, y1) to (x2, y2), all in output pixels: row by row, the stretch of the sweep whose box spans
+// the row's centre, and the columns that stretch's boxes cover.
+void sweep_box(const hd_view &view, uint8 *pixels, double x1, double y1, double x2, double y2,
+               double w, double h, uint8 colour) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const int first = std::max(0, static_cast<int>(std::floor(std::min(y1, y2))));
+    const int last = std::min(view.height - 1, static_cast<int>(std::ceil(std::max(y1, y2) + h)));
+    for (int y = first; y <= last; ++y) {
+        const double centre = y + 0.5;
+        double from = 0.0, to = 1.0; // of the sweep
+        if (dy == 0.0) {
+            if (centre < y1 || centre >= y1 + h)
+                continue;
+        } else {
+            const double a = (centre - h - y1) / dy, b = (centre - y1) / dy;
+            from = std::max(from, std::min(a, b));
+            to = std::min(to, std::max(a, b));
+            if (from > to)
+                continue;
+        }
+        const double left = x1 + std::min(from * dx, to * dx);
+        const double right = x1 + std::max(from * dx, to * dx) + w;
+        const int begin = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
+        const int end = std::min(view.width, static_cast<int>(std::ceil(right - 0.5)));
+        if (begin < end)
+            std::memset(pixels + std::size_t(y) * view.pitch + begin, colour, end - begin);
+    }
+}
+
+} // namespace
+
+void draw_cube_view(const hd_view &view, uint8 *pixels) {
+    double screen[8][2];
+    for (int v = 0; v < 8; ++v) {
+        screen[v][0] = hd_x(view, cube_vertices[v][0] / 2 + 280.0);
+        screen[v][1] = hd_y(view, cube_vertices[v][1] / 2 + 50.0);
+    }
+    const double w = hd_scale(view), h = double(view.rows) / screen_height;
+    for (const auto &edge : edges)
+        sweep_box(view, pixels, screen[edge[0]][0], screen[edge[0]][1], screen[edge[1]][0],
+                  screen[edge[1]][1], w, h, 255);
 }

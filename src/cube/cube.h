@@ -1,6 +1,7 @@
 // The wireframe cube that turns over the upper right corner of the flight.
 #pragma once
 
+#include "view/hd_view.h"
 #include "numeric.h"
 
 // The working copy of the eight vertices, rotated in place every frame.
@@ -14,3 +15,8 @@ void cube_angles(int16 clock, double &a, double &b, double &c);
 void project_vertex(const double vertex[3], int16 &x, int16 &y);
 // Advances the cube by one frame and draws its twelve edges in colour 255.
 void draw_cube();
+
+// The cube in an hd view's picture (view.height rows of view.pitch bytes): this frame's vertices,
+// as draw_cube turned them, projected as it projects them at the view's scale, in the same place
+// of the 4:3 picture; each edge in colour 255, as thick as one original pixel there.
+void draw_cube_view(const hd_view &view, uint8 *pixels);

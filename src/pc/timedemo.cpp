@@ -1,5 +1,6 @@
 #include "pc/timedemo.h"
 
+#include "command_line/options.h"
 #include "pc/scene.h"
 
 #include <chrono>
@@ -25,8 +26,11 @@ void report() {
         const auto &scene = scenes[i];
         const double seconds =
             std::chrono::duration<double>(scene.last_frame - scene.began).count();
-        std::printf("%s: %ld frames, %.3f seconds", scene_name(static_cast<int>(i) + 1).c_str(),
-                    scene.frames, seconds);
+        std::printf("%s: %ld frames", scene_name(static_cast<int>(i) + 1).c_str(), scene.frames);
+        // The hd view draws its picture beside every frame, and the time is theirs together.
+        if (options().hd)
+            std::printf(", each with a %dx%d hd picture", options().hd_width, options().hd_height);
+        std::printf(", %.3f seconds", seconds);
         if (seconds > 0)
             std::printf(", %.1f fps", scene.frames / seconds);
         std::printf("\n");

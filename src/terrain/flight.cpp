@@ -5,6 +5,7 @@
 #include "pc/pc.h"
 #include "resources/resources.h"
 #include "traced_terrain.h"
+#include "view/hd_screen.h"
 
 namespace {
 
@@ -72,6 +73,12 @@ void run_flight() {
         else if (!pc_frame_unseen())
             render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
+        // The hd view's picture comes from the state the frame was drawn from, and feeds nothing.
+        if (hd_screen *hd = run_hd_screen(); hd && !pc_frame_unseen()) {
+            render_terrain_view(hd->view, hd->pixels.data(), hd_threads(), shading_mode,
+                                flight_clock, camera_x);
+            draw_cube_view(hd->view, hd->pixels.data());
+        }
         present_frame();
         // ESC ends the scene only after the frame that read it has been shown.
         if (last_key == escape)

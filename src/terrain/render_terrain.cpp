@@ -1,10 +1,10 @@
 // The landscape renderer. The march of the rules (each column resumes where the row below stopped,
 // samples at t = 1.0, 1.005, ... until the terrain rises above the ray or t reaches 2.0) is turned
-// around: every column walks the same 200 drawing steps, and what a step does depends on the row
-// it is drawing only through one table lookup. So each column is marched through the steps with
-// tables of what never changes and a few per-frame values, in integers only: a sample is three
-// lookups (the height and colour of its cell, the rows whose ray passes below that height), a
-// compare and one pixel store, about ten instructions.
+// around: every column walks the same drawing steps, and what a step does depends on the row it is
+// drawing only through one table lookup. So each column is marched through the steps with tables
+// of what never changes and a few per-frame values, in integers only: a sample is three lookups
+// (the height and colour of its cell, the rows whose ray passes below that height), a compare and
+// one pixel store, about ten instructions.
 //
 // For column j the march is: row r = 0; for k = 0 ... 199: if the ray of row r at step k is below
 // the map height at its cell, row r is drawn with that cell's colour and r = r + 1. Rows r and up
@@ -13,28 +13,32 @@
 // every row above it (that column has passed the far limit for good). A row step with no hit in
 // any column leaves every column past the far limit, so the rules' early-sky shortcut changes
 // nothing and the columns are independent.
+//
+// The tables follow from a geometry (march_geometry): where each column's and row's rays point and
+// the step. The same rules make them for the original's, as constants the compiler makes, and for
+// any other (the hd view's, with fractional columns and rows and a step scaled to its rows) at its
+// first frame; one march loop reads either.
 #include "render_terrain.h"
 
+#include "march_threads.h"
 #include "resources/resources.h"
 #include "terrain.h"
+#include "view/hd_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
-constexpr int columns = screen_width;
 constexpr int map_heights = 256;
-constexpr int row_bytes = screen_width;
 constexpr int shading_modes = 3;
-// Steps marched by all columns before the next block of steps.
-constexpr int block_steps = 40;
-static_assert(drawing_steps % block_steps == 0);
 
-// t_k for k <= 200 lies in [1, 2), so it is a whole number of units of 2^-52.
+// t_k below the far limit lies in [1, 2), so it is a whole number of units of 2^-52.
 constexpr int unit_bits = 52;
-constexpr std::int64_t fraction_mask = (std::int64_t{1} << unit_bits) - 1;
 
 // What a block of steps does with its shading offsets: nothing (they are all 0), add them (none is
 // negative), or add them and cut the sum at 0.
@@ -46,34 +50,21 @@ struct split_product {
     bool fraction;
 };
 
-// Every table but the shading offsets follows from the steps in integers, so the compiler makes
-// them and start-up makes none. Each is a constant of its own, as a compiler bounds the work of
-// making one constant (clang at about a million steps) and each is well within that apart.
-struct step_table {
-    double t[drawing_steps + 1];
-    std::int64_t units[drawing_steps + 1];
-};
-
-// t_k + 0.005 as the FPU stores it: the extended sum of the two doubles is exact (at most 62
-// bits), so storing it rounds once, as a double addition does.
-constexpr step_table make_steps() {
-    step_table steps{};
-    double t = first_t;
-    for (int k = 0; k <= drawing_steps; ++k) {
-        steps.t[k] = t;
-        steps.units[k] = static_cast<std::int64_t>(t * (fraction_mask + 1));
-        t += t_step;
-    }
-    return steps;
-}
-
-constexpr step_table steps = make_steps();
-
-constexpr split_product split(int a, int k) {
-    // |a| < 2^9 and t_k < 2^53 units, so the product is exact in 64 bits, as it is on the FPU.
-    const std::int64_t product = a * steps.units[k];
-    const std::int64_t fraction = product & fraction_mask;
-    return {static_cast<int>((product - fraction) / (fraction_mask + 1)), fraction != 0};
+// (numerator / denominator) * t for t in units of 2^-52, exactly: the numerators of every
+// geometry are below 2^31 and t_k below 2^53 units, so the product fits 128 bits. For a whole
+// multiplier (the original's) this is its product with t_k, which the FPU forms exactly too.
+constexpr split_product split(std::int64_t numerator, std::int64_t denominator,
+                              std::int64_t units) {
+    const __int128 product = static_cast<__int128>(numerator) * units;
+    if (denominator == 1) // a whole multiplier, as every one of the original's: its floor a shift
+        return {static_cast<int>(product >> unit_bits),
+                (product & ((__int128{1} << unit_bits) - 1)) != 0};
+    const __int128 divisor = static_cast<__int128>(denominator) << unit_bits;
+    __int128 whole = product / divisor; // toward zero
+    const __int128 rest = product - whole * divisor;
+    if (rest < 0)
+        --whole;
+    return {static_cast<int>(whole), rest != 0};
 }
 
 // Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
@@ -82,117 +73,276 @@ constexpr int coordinate(int e, split_product p) {
     return below + (below < 0 && p.fraction);
 }
 
-// Per column and step: 2 * floor((j - 160) * t_k), plus 1 when the product is not whole.
-struct across_table {
-    int16 at[columns][drawing_steps];
-};
-
-constexpr across_table make_across() {
-    across_table across{};
-    for (int j = 0; j < columns; ++j)
-        for (int k = 0; k < drawing_steps; ++k) {
-            const split_product p = split(j - centre_column, k);
-            across.at[j][k] = static_cast<int16>(2 * p.whole + p.fraction);
-        }
-    return across;
+// The step of a geometry, and the sequence it makes.
+constexpr double step_of(const march_geometry &geometry) {
+    return t_step * static_cast<double>(geometry.row_unit) /
+           static_cast<double>(geometry.denominator);
 }
 
-constexpr across_table across_products = make_across();
+// t_k for k = 0 ... count - 1 and their units. t_k + step needs at most 64 bits for a step of at
+// least 2^-11 (0.005, or any of 2,048 rows or fewer), so the extended sum is exact and storing it
+// rounds once, as this double addition does.
+constexpr void make_steps(const march_geometry &geometry, int count, double *t,
+                          std::int64_t *units) {
+    const double step = step_of(geometry);
+    double at = first_t;
+    for (int k = 0; k < count; ++k) {
+        t[k] = at;
+        units[k] =
+            static_cast<std::int64_t>(at * static_cast<double>(std::int64_t{1} << unit_bits));
+        at += step;
+    }
+}
 
-struct row_tables {
-    // Per step, for each map height g, the rows whose ray passes below g at this step: the rays
-    // of a step rise with the row, so these are row steps 0 ... n - 1, kept as the frame offset
-    // of row step n, 64000 - 320 n.
-    uint16 row_limit[drawing_steps][map_heights];
-    // Row step 0's ray is below height 0 from this step on, so its march ends there at the
-    // latest.
-    int row_step_0_ends;
-};
+// The steps whose samples can draw: those whose t after the step is below the far limit.
+constexpr int drawing_steps_of(const march_geometry &geometry) {
+    const double step = step_of(geometry);
+    int steps = 0;
+    for (double at = first_t + step; at < far_t; at += step)
+        ++steps;
+    return steps;
+}
 
-constexpr row_tables make_rows() {
-    row_tables rows{};
-    rows.row_step_0_ends = drawing_steps;
-    for (int k = 0; k < drawing_steps; ++k) {
-        int rows_at[row_steps]{};
-        for (int r = 0; r < row_steps; ++r)
-            rows_at[r] = coordinate(eye_height, split(r - eye_height, k));
-        // The rows' heights rise with the row, so the rows below g only grow with g. Row step
-        // 200 never takes a drawing step, so all 201 rows below g is the same as the 200 that can
-        // be drawn.
-        int below = 0;
+// Per column and step: 2 * floor(across * t_k), plus 1 when the product is not whole; for columns
+// first ... first + count - 1. They lie in the order the march reads them: block by block of
+// `block` steps, in each block column after column (the last block's steps past the drawing steps
+// are zeros).
+constexpr void make_across(const march_geometry &geometry, const std::int64_t *units, int steps,
+                           int block, int first, int count, int16 *across) {
+    for (int j = first; j < first + count; ++j)
+        for (int k = 0; k < steps; ++k) {
+            const split_product p = split(j * geometry.column_unit - geometry.column_origin,
+                                          geometry.denominator, units[k]);
+            const std::size_t at =
+                (std::size_t(k / block) * geometry.columns + j) * block + k % block;
+            across[at] = static_cast<int16>(2 * p.whole + p.fraction);
+        }
+}
+
+// The height of row step n's ray at the step of `units`.
+constexpr int row_height(const march_geometry &geometry, int n, std::int64_t units) {
+    return coordinate(eye_height, split(n * geometry.row_unit - eye_height * geometry.denominator,
+                                        geometry.denominator, units));
+}
+
+// Per step, for each map height g, the rows whose ray passes below g at this step: the rays of a
+// step rise with the row, so these are row steps 0 ... n - 1, kept as the picture offset of row
+// step n, (rows - n) * row_bytes. A column takes at most one row a step, so n is cut at the
+// drawing steps (which are no more than the rows): it never goes past the top row. Made for steps
+// first ... first + count - 1 of `steps`; returns the first of them from which row step 0's ray is
+// below height 0, where its march ends at the latest (or `steps`).
+template <typename row_offset>
+constexpr int make_rows(const march_geometry &geometry, const std::int64_t *units, int steps,
+                        int first, int count, row_offset *row_limit) {
+    int row_step_0_ends = steps;
+    for (int k = first; k < first + count; ++k) {
+        int below = 0, height = row_height(geometry, 0, units[k]);
         for (int g = 0; g < map_heights; ++g) {
-            while (below < row_steps && rows_at[below] < g)
-                ++below;
-            rows.row_limit[k][g] =
-                static_cast<uint16>(frame_size - row_bytes * std::min(below, drawing_steps));
+            while (below <= geometry.rows && height < g)
+                if (++below <= geometry.rows)
+                    height = row_height(geometry, below, units[k]);
+            row_limit[std::size_t(k) * map_heights + g] = static_cast<row_offset>(
+                (geometry.rows - std::min(below, steps)) * geometry.row_bytes);
         }
-        if (rows_at[0] < 0)
-            rows.row_step_0_ends = std::min(rows.row_step_0_ends, k);
+        if (row_height(geometry, 0, units[k]) < 0)
+            row_step_0_ends = std::min(row_step_0_ends, k);
     }
-    return rows;
+    return row_step_0_ends;
 }
 
-constexpr row_tables rows = make_rows();
-
-struct shading_tables {
-    // Per shading mode (1, 2, else 3) and step: the offset of shading_offset.
-    int16 offset[shading_modes][drawing_steps];
-    // Per shading mode and block of steps: what its offsets ask of a pixel. Mode 1's are all 0,
-    // and only the far steps of mode 3 have negative ones.
-    offset_use use[shading_modes][drawing_steps / block_steps];
-};
-
-int shading_index(int16 mode) {
-    return mode == 1 ? 0 : mode == 2 ? 1 : 2;
-}
-
-// A hit at step k is drawn with t after its step. The offsets follow from shade: mode 1 adds
-// nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a constant, cut at 0.
-// Shade computes in the software extended arithmetic, which the compiler cannot run, so these are
-// made at the first frame: 400 shades.
-shading_tables make_shading() {
-    shading_tables shading{};
-    for (int k = 0; k < drawing_steps; ++k) {
-        const double drawn_at = steps.t[k + 1];
-        shading.offset[0][k] = 0;
-        shading.offset[1][k] = shade(2, 0, drawn_at);
-        shading.offset[2][k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
-        for (int m = 0; m < shading_modes; ++m)
-            shading.use[m][k / block_steps] =
-                std::max(shading.use[m][k / block_steps], shading.offset[m][k] < 0   ? add_and_cut
-                                                          : shading.offset[m][k] > 0 ? add_offset
-                                                                                     : no_offset);
-    }
-    return shading;
-}
-
-const shading_tables &shading() {
-    static const shading_tables made = make_shading();
-    return made;
-}
-
-// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
-// of (j - 160) * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is
-// -eye_x clamped to the products' range.
-void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
-                         uint16 *cells) {
-    for (int k = 0; k < block_steps; ++k) {
-        const int16 whole = static_cast<int16>(across[k] >> 1);
-        const int up = (across[k] & 1) & (whole < bound);
-        cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
-    }
-}
+// Steps marched by all columns before the next block of steps, so that the block's step tables
+// stay in the first-level cache: 40 steps of two-byte row offsets, 24 of four-byte ones.
+template <typename row_offset> constexpr int block_steps = sizeof(row_offset) == 2 ? 40 : 24;
 
 // Eight 16-bit lanes: SSE2 on x86-64, NEON on aarch64, SIMD128 in WebAssembly (or scalar code
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
 typedef uint16 uint16x8 __attribute__((vector_size(16)));
 constexpr int lanes = 8;
-static_assert(block_steps % lanes == 0);
+static_assert(block_steps<uint16> % lanes == 0 && block_steps<std::uint32_t> % lanes == 0);
+
+// Columns marched side by side, so that each one's chain from row to row overlaps the others'.
+constexpr int interleaved = 8;
+
+// Everything the march loop reads of a geometry's tables.
+template <typename row_offset> struct march_plan {
+    int columns, rows, steps;
+    std::size_t row_bytes;
+    const std::int64_t *units;   // t_k for k = 0 ... steps
+    const int16 *across;         // block b's column j at across + (b * columns + j) * block
+    const row_offset *row_limit; // step k's at row_limit + k * map_heights
+    int row_step_0_ends;
+    const int16 *offset;   // mode m's shading offsets at offset + m * steps
+    const offset_use *use; // mode m's blocks at use + m * blocks
+};
+
+constexpr int blocks_of(int steps, int block) {
+    return (steps + block - 1) / block;
+}
+
+// The original's tables, which follow from its steps in integers, so the compiler makes them and
+// start-up makes none. Each is a constant of its own, as a compiler bounds the work of making one
+// constant (clang at about a million steps) and each is well within that apart.
+constexpr int original_steps = drawing_steps_of(original_geometry);
+static_assert(original_steps == drawing_steps && drawing_steps % block_steps<uint16> == 0);
+
+struct step_table {
+    double t[drawing_steps + 1];
+    std::int64_t units[drawing_steps + 1];
+};
+
+constexpr step_table make_original_steps() {
+    step_table steps{};
+    make_steps(original_geometry, drawing_steps + 1, steps.t, steps.units);
+    return steps;
+}
+
+constexpr step_table steps = make_original_steps();
+
+struct across_table {
+    int16 at[screen_width * drawing_steps];
+};
+
+constexpr across_table make_original_across() {
+    across_table across{};
+    make_across(original_geometry, steps.units, drawing_steps, block_steps<uint16>, 0, screen_width,
+                across.at);
+    return across;
+}
+
+constexpr across_table across_products = make_original_across();
+
+struct row_tables {
+    // Frame offsets, of 64000 - 320 n.
+    uint16 row_limit[drawing_steps * map_heights];
+    int row_step_0_ends;
+};
+
+constexpr row_tables make_original_rows() {
+    row_tables rows{};
+    rows.row_step_0_ends =
+        make_rows(original_geometry, steps.units, drawing_steps, 0, drawing_steps, rows.row_limit);
+    return rows;
+}
+
+constexpr row_tables rows = make_original_rows();
+
+int shading_index(int16 mode) {
+    return mode == 1 ? 0 : mode == 2 ? 1 : 2;
+}
+
+// Per shading mode (1, 2, else 3) and step, the offset of shading_offset; and per mode and block
+// of steps, what its offsets ask of a pixel (mode 1's are all 0, and only the far steps of mode 3
+// have negative ones). A hit at step k is drawn with t after its step. The offsets follow from
+// shade: mode 1 adds nothing, mode 2 a band that does not depend on c, and mode 3 is c plus a
+// constant, cut at 0. Shade computes in the software extended arithmetic, which the compiler
+// cannot run, so these are made at a geometry's first frame: two shades a step.
+void make_shading(const double *t, int steps, int block, int16 *offset, offset_use *use) {
+    const int blocks = blocks_of(steps, block);
+    std::fill(use, use + shading_modes * blocks, no_offset);
+    for (int k = 0; k < steps; ++k) {
+        const double drawn_at = t[k + 1];
+        offset[k] = 0;
+        offset[steps + k] = shade(2, 0, drawn_at);
+        offset[2 * steps + k] = static_cast<int16>(shade(3, 255, drawn_at) - 255);
+        for (int m = 0; m < shading_modes; ++m) {
+            const int16 o = offset[m * steps + k];
+            offset_use &u = use[m * blocks + k / block];
+            u = std::max(u, o < 0 ? add_and_cut : o > 0 ? add_offset : no_offset);
+        }
+    }
+}
+
+struct shading_tables {
+    int16 offset[shading_modes * drawing_steps];
+    offset_use use[shading_modes * (drawing_steps / block_steps<uint16>)];
+};
+
+const shading_tables &shading() {
+    static const shading_tables made = [] {
+        shading_tables s{};
+        make_shading(steps.t, drawing_steps, block_steps<uint16>, s.offset, s.use);
+        return s;
+    }();
+    return made;
+}
+
+march_plan<uint16> original_plan() {
+    const shading_tables &shades = shading();
+    return {screen_width,       screen_height,  drawing_steps,        screen_width,  steps.units,
+            across_products.at, rows.row_limit, rows.row_step_0_ends, shades.offset, shades.use};
+}
+
+// Any other geometry's tables, made at run time by the same rules.
+struct made_tables {
+    march_geometry geometry;
+    std::vector<double> t;
+    std::vector<std::int64_t> units;
+    std::vector<int16> across;
+    std::vector<std::uint32_t> row_limit;
+    std::vector<int16> offset;
+    std::vector<offset_use> use;
+    march_plan<std::uint32_t> plan;
+};
+
+std::unique_ptr<made_tables> make_tables(const march_geometry &geometry, int threads) {
+    using row_offset = std::uint32_t;
+    constexpr int block = block_steps<row_offset>;
+    auto made = std::make_unique<made_tables>();
+    made_tables &m = *made;
+    m.geometry = geometry;
+    const int steps = drawing_steps_of(geometry);
+    assert(geometry.columns % interleaved == 0 && steps <= geometry.rows);
+    m.t.resize(steps + 1);
+    m.units.resize(steps + 1);
+    make_steps(geometry, steps + 1, m.t.data(), m.units.data());
+    m.across.resize(std::size_t(geometry.columns) * blocks_of(steps, block) * block);
+    m.row_limit.resize(std::size_t(steps) * map_heights);
+    // A few million exact products at a large size, on every core: the columns, then the steps.
+    constexpr int part_columns = 64;
+    run_parts(blocks_of(geometry.columns, part_columns), threads, [&](int part) {
+        const int first = part * part_columns;
+        make_across(geometry, m.units.data(), steps, block, first,
+                    std::min(part_columns, geometry.columns - first), m.across.data());
+    });
+    // A picture of a row or so may have no step at all that draws: it is sky.
+    std::vector<int> row_step_0_ends(std::max(1, blocks_of(steps, block)), steps);
+    run_parts(blocks_of(steps, block), threads, [&](int part) {
+        const int first = part * block;
+        row_step_0_ends[part] = make_rows(geometry, m.units.data(), steps, first,
+                                          std::min(block, steps - first), m.row_limit.data());
+    });
+    m.offset.resize(std::size_t(shading_modes) * steps);
+    m.use.resize(std::size_t(shading_modes) * blocks_of(steps, block));
+    make_shading(m.t.data(), steps, block, m.offset.data(), m.use.data());
+    m.plan = {geometry.columns,
+              geometry.rows,
+              steps,
+              geometry.row_bytes,
+              m.units.data(),
+              m.across.data(),
+              m.row_limit.data(),
+              *std::min_element(row_step_0_ends.begin(), row_step_0_ends.end()),
+              m.offset.data(),
+              m.use.data()};
+    return made;
+}
+
+// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
+// of across * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is -eye_x
+// clamped to beyond the products' range.
+void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
+                         int count, uint16 *cells) {
+    for (int k = 0; k < count; ++k) {
+        const int16 whole = static_cast<int16>(across[k] >> 1);
+        const int up = (across[k] & 1) & (whole < bound);
+        cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
+    }
+}
 
 void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
-                         uint16 *cells) {
-    for (int k = 0; k < block_steps; k += lanes) {
+                         int count, uint16 *cells) {
+    for (int k = 0; k < count; k += lanes) {
         int16x8 split;
         uint16x8 z;
         std::memcpy(&split, across + k, sizeof split);
@@ -207,90 +357,108 @@ void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x,
     }
 }
 
-using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, uint16 *);
+using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, int, uint16 *);
 
-// Columns marched side by side, so that each one's chain from row to row overlaps the others'.
-constexpr int interleaved = 8;
-static_assert(columns % interleaved == 0);
+// The products' floors stay within this in every geometry (an across coordinate is below 2^13).
+constexpr int product_bound = 16384;
 
-constexpr unsigned below_frame = frame_size;
-constexpr unsigned bottom_row = frame_size - row_bytes;
-
-// One sample of one column, `at` being the frame offset of the row it is on: writes that row's
+// One sample of one column, `at` being the picture offset of the row it is on: writes that row's
 // pixel for this cell (its colour plus the step's shading offset, cut at 0; shading_offset says
-// why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the frame;
-// its pixel goes to row step 1's place instead. `use` says what the offset may be, so that a sum
-// that cannot be negative is not cut, and an offset that is 0 not added.
-template <bool row_step_0, offset_use use>
-inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const uint16 *row_limit,
-                          int shading, uint8 *out) {
-    out[row_step_0 ? std::min<std::size_t>(at, bottom_row) : at] =
+// why that is shade's pixel), and moves up a row on a hit. Row step 0's offset is below the
+// picture; its pixel goes to row step 1's place (`bottom_row`) instead. `use` says what the offset
+// may be, so that a sum that cannot be negative is not cut, and an offset that is 0 not added.
+template <bool row_step_0, offset_use use, typename row_offset>
+inline std::size_t sample(std::size_t at, uint8 height, uint8 colour, const row_offset *row_limit,
+                          int shading, std::size_t row_bytes, std::size_t bottom_row, uint8 *out) {
+    out[row_step_0 ? std::min(at, bottom_row) : at] =
         static_cast<uint8>(use == add_and_cut  ? std::max(0, colour + shading)
                            : use == add_offset ? colour + shading
                                                : colour);
     return at > row_limit[height] ? at - row_bytes : at;
 }
 
-// Pixels go straight into the frame, one per sample: a sample that does not hit writes the
-// pixel of the row it is still on, which a later hit of that row overwrites, or the sky pass at
-// the end clears. Row step 0 (screen row 200, below the frame) lands on row step 1's pixel,
-// which is always written after it. Every pixel of the finished frame is what put_pixel would
-// have left; the frame is the only thing the rest of the demo sees.
-template <column_cells_fn column_cells>
-void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    const shading_tables &shades = shading();
+// The most columns a march takes: the widest hd view's.
+constexpr int most_columns = hd_max_width + hd_pitch_unit;
+// The most steps: at most one a row, and a block to spare.
+constexpr int most_steps = hd_max_height + block_steps<std::uint32_t>;
+
+// Each step's map row, z_k * 256, for the eye's z: for every column alike, in whole blocks.
+template <typename row_offset>
+void make_z_rows(const march_plan<row_offset> &plan, int16 z, uint16 *z_rows) {
+    constexpr int block = block_steps<row_offset>;
+    for (int k = 0; k < plan.steps; ++k)
+        z_rows[k] =
+            static_cast<uint16>((coordinate(z, split(eye_distance, 1, plan.units[k])) & 255) * 256);
+    std::fill(z_rows + plan.steps, z_rows + blocks_of(plan.steps, block) * block, 0);
+}
+
+// Marches columns first ... end - 1 (multiples of 8) of the picture at `picture`. Pixels go
+// straight into the picture after its columns are cleared, one per sample: a sample that does not
+// hit writes the pixel of the row it is still on, which a later hit of that row overwrites, or the
+// sky pass at the end clears. Row step 0 (just below the picture) lands on row step 1's pixel,
+// which is always written after it. Every pixel of the finished picture is what put_pixel would
+// have left; the picture is the only thing the rest of the demo sees.
+template <column_cells_fn column_cells, typename row_offset>
+void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int mode, int16 x,
+                   int first, int end, uint8 *picture) {
+    constexpr int block = block_steps<row_offset>;
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
-    uint8 *frame = demo_resources.frame_buffer;
-    const int mode = shading_index(shading_mode);
+    const int16 bound = static_cast<int16>(std::clamp(-x, -product_bound, product_bound));
+    // The plan's fields as locals: the pixel stores could alias the plan and force its reloads.
+    const int columns = plan.columns, steps = plan.steps, blocks = blocks_of(steps, block);
+    const int16 *const across = plan.across;
+    const row_offset *const row_limit = plan.row_limit;
+    const std::size_t row_bytes = plan.row_bytes;
+    const std::size_t below_picture = plan.rows * row_bytes;
+    const std::size_t bottom_row = below_picture - row_bytes;
 
-    const int16 x = eye_x(camera_x), z = eye_z(flight_clock);
-    const int16 bound = static_cast<int16>(std::clamp(-x, -512, 512));
-    uint16 z_rows[drawing_steps];
-    for (int k = 0; k < drawing_steps; ++k)
-        z_rows[k] = static_cast<uint16>((coordinate(z, split(eye_distance, k)) & 255) * 256);
-
-    std::memset(frame, 0, frame_size);
-    // The steps go in blocks, all columns through one block before the next, so that the
-    // block's step tables stay in the first-level cache.
-    std::size_t row_at[columns];
-    std::fill(row_at, row_at + columns, below_frame);
-    uint16 cells[interleaved][block_steps];
-    for (int k0 = 0; k0 < drawing_steps; k0 += block_steps) {
+    if (first == 0 && end == plan.columns && row_bytes == std::size_t(plan.columns))
+        std::memset(picture, 0, below_picture);
+    else
+        for (int y = 0; y < plan.rows; ++y)
+            std::memset(picture + y * row_bytes + first, 0, end - first);
+    std::size_t row_at[most_columns];
+    std::fill(row_at + first, row_at + end, below_picture);
+    uint16 cells[interleaved][block];
+    for (int b = 0; b < blocks; ++b) {
+        const int k0 = b * block;
+        const int block_end = std::min(block, steps - k0);
         // Row step 0 may still be marching in the first steps, and its pixels go elsewhere.
-        const int first_steps = std::clamp(rows.row_step_0_ends + 1 - k0, 0, block_steps);
-        for (int j0 = 0; j0 < columns; j0 += interleaved) {
+        const int first_steps = std::clamp(plan.row_step_0_ends + 1 - k0, 0, block_end);
+        const int16 *offsets = plan.offset + mode * steps + k0;
+        const offset_use block_use = plan.use[mode * blocks + b];
+        for (int j0 = first; j0 < end; j0 += interleaved) {
             for (int i = 0; i < interleaved; ++i)
-                column_cells(across_products.at[j0 + i] + k0, z_rows + k0, x, bound, cells[i]);
+                column_cells(across + (std::size_t(b) * columns + j0 + i) * block, z_rows + k0, x,
+                             bound, block, cells[i]);
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
                         at6 = row_at[j0 + 6], at7 = row_at[j0 + 7];
-            uint8 *out = frame + j0;
+            uint8 *out = picture + j0;
             const auto march = [&](auto row_step_0, auto use, int from, int to) {
+                constexpr bool low = decltype(row_step_0)::value;
+                constexpr offset_use how = decltype(use)::value;
                 for (int k = from; k < to; ++k) {
-                    const uint16 *limit = rows.row_limit[k0 + k];
-                    const int shading = shades.offset[mode][k0 + k];
-                    at0 = sample<row_step_0, use>(at0, heights[cells[0][k]], colours[cells[0][k]],
-                                                  limit, shading, out);
-                    at1 = sample<row_step_0, use>(at1, heights[cells[1][k]], colours[cells[1][k]],
-                                                  limit, shading, out + 1);
-                    at2 = sample<row_step_0, use>(at2, heights[cells[2][k]], colours[cells[2][k]],
-                                                  limit, shading, out + 2);
-                    at3 = sample<row_step_0, use>(at3, heights[cells[3][k]], colours[cells[3][k]],
-                                                  limit, shading, out + 3);
-                    at4 = sample<row_step_0, use>(at4, heights[cells[4][k]], colours[cells[4][k]],
-                                                  limit, shading, out + 4);
-                    at5 = sample<row_step_0, use>(at5, heights[cells[5][k]], colours[cells[5][k]],
-                                                  limit, shading, out + 5);
-                    at6 = sample<row_step_0, use>(at6, heights[cells[6][k]], colours[cells[6][k]],
-                                                  limit, shading, out + 6);
-                    at7 = sample<row_step_0, use>(at7, heights[cells[7][k]], colours[cells[7][k]],
-                                                  limit, shading, out + 7);
+                    const row_offset *limit = row_limit + std::size_t(k0 + k) * map_heights;
+                    const int shading = offsets[k];
+                    const auto step = [&](std::size_t at, int i) {
+                        return sample<low, how>(at, heights[cells[i][k]], colours[cells[i][k]],
+                                                limit, shading, row_bytes, bottom_row, out + i);
+                    };
+                    at0 = step(at0, 0);
+                    at1 = step(at1, 1);
+                    at2 = step(at2, 2);
+                    at3 = step(at3, 3);
+                    at4 = step(at4, 4);
+                    at5 = step(at5, 5);
+                    at6 = step(at6, 6);
+                    at7 = step(at7, 7);
                 }
             };
             const auto march_using = [&](auto row_step_0, int from, int to) {
-                switch (shades.use[mode][k0 / block_steps]) {
+                switch (block_use) {
                 case no_offset:
                     return march(row_step_0, std::integral_constant<offset_use, no_offset>(), from,
                                  to);
@@ -303,7 +471,7 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
                 }
             };
             march_using(std::true_type(), 0, first_steps);
-            march_using(std::false_type(), first_steps, block_steps);
+            march_using(std::false_type(), first_steps, block_end);
             row_at[j0] = at0;
             row_at[j0 + 1] = at1;
             row_at[j0 + 2] = at2;
@@ -315,8 +483,35 @@ void render(int16 shading_mode, int16 flight_clock, int16 camera_x) {
         }
     }
     // Rows from each column's last row up are sky; only that last row can hold a pixel.
-    for (int j = 0; j < columns; ++j)
-        frame[std::min<std::size_t>(row_at[j], bottom_row) + j] = 0;
+    for (int j = first; j < end; ++j)
+        picture[std::min(row_at[j], bottom_row) + j] = 0;
+}
+
+template <column_cells_fn column_cells>
+void render_original(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    const march_plan<uint16> plan = original_plan();
+    uint16 z_rows[drawing_steps];
+    make_z_rows(plan, eye_z(flight_clock), z_rows);
+    march_columns<column_cells>(plan, z_rows, shading_index(shading_mode), eye_x(camera_x), 0,
+                                screen_width, demo_resources.frame_buffer);
+}
+
+// The tables of the last few geometries asked for, the latest first: a picture of each size a run
+// shows, and a window's new size, without building again the one it had.
+constexpr std::size_t kept_tables = 4;
+std::vector<std::unique_ptr<made_tables>> made;
+
+const march_plan<std::uint32_t> &plan_for(const march_geometry &geometry, int threads) {
+    auto found = std::find_if(made.begin(), made.end(),
+                              [&](const auto &tables) { return tables->geometry == geometry; });
+    if (found == made.end()) {
+        if (made.size() == kept_tables)
+            made.pop_back();
+        made.insert(made.begin(), make_tables(geometry, threads));
+    } else {
+        std::rotate(made.begin(), found, found + 1);
+    }
+    return made.front()->plan;
 }
 
 } // namespace
@@ -326,21 +521,41 @@ double step_parameter(int k) {
 }
 
 int16 ray_coordinate(int e, int a, int k) {
-    return wrap16(coordinate(e, split(a, k)));
+    return wrap16(coordinate(e, split(a, 1, steps.units[k])));
 }
 
 int16 shading_offset(int16 mode, int k) {
-    return shading().offset[shading_index(mode)][k];
+    return shading().offset[shading_index(mode) * drawing_steps + k];
 }
 
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render<column_cells_scalar>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_scalar>(shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render<column_cells_vector>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_vector>(shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     render_terrain_vector(shading_mode, flight_clock, camera_x);
+}
+
+void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
+                          int16 shading_mode, int16 flight_clock, int16 camera_x) {
+    const march_plan<std::uint32_t> &plan = plan_for(geometry, threads);
+    const int mode = shading_index(shading_mode);
+    const int16 x = eye_x(camera_x);
+    uint16 z_rows[most_steps];
+    make_z_rows(plan, eye_z(flight_clock), z_rows);
+    // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
+    // one slowed down holds the others up less.
+    constexpr int part_columns = hd_pitch_unit;
+    const int lines = blocks_of(plan.columns, part_columns);
+    const int parts = std::min(lines, std::max(1, 2 * threads));
+    const int lines_a_part = blocks_of(lines, parts);
+    run_parts(blocks_of(lines, lines_a_part), threads, [&](int part) {
+        const int first = part * lines_a_part * part_columns;
+        const int end = std::min(plan.columns, first + lines_a_part * part_columns);
+        march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
+    });
 }

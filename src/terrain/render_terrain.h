@@ -1,10 +1,12 @@
 // Inside the landscape renderer: the fixed step sequence of the march and the exact integer rules
-// derived from it, shared by the renderer and the tests that prove the rules.
+// derived from it, shared by the renderer and the tests that prove the rules; and the march at any
+// geometry, of which the original's is one.
 #pragma once
 
 #include "march.h"
 #include "numeric.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Every march starts at t = 1.0 and only ever adds 0.005, so every column walks the same sequence
@@ -30,3 +32,33 @@ int16 shading_offset(int16 mode, int k);
 // compiler has). Both give the frame of render_terrain, which uses the vector build.
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x);
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x);
+
+// Where the march's rays point, in the original's units, for a picture of `columns` x `rows`
+// pixels (`columns` a multiple of 8) lying `row_bytes` apart in memory. Column i's rays run
+// (i * column_unit - column_origin) / denominator original columns right of straight ahead; row
+// step n's (0: the row just below the picture, `rows`: its top row) rise n * row_unit /
+// denominator - 175 original rows from the eye's level. The step is 0.005 * row_unit /
+// denominator, t + step rounded once to a double (the FPU's stored sum wherever the extended sum
+// is exact, as it is for 0.005), and at most one step a row reaches the far limit.
+struct march_geometry {
+    int columns, rows;
+    std::size_t row_bytes;
+    std::int64_t column_unit, column_origin, row_unit, denominator;
+
+    bool operator==(const march_geometry &other) const {
+        return columns == other.columns && rows == other.rows && row_bytes == other.row_bytes &&
+               column_unit == other.column_unit && column_origin == other.column_origin &&
+               row_unit == other.row_unit && denominator == other.denominator;
+    }
+};
+
+// The original's: one column and one row a pixel, 320 x 200 in its frame.
+constexpr march_geometry original_geometry = {
+    screen_width, screen_height, screen_width, 1, centre_column, 1, 1};
+
+// The march at `geometry` into the picture at `picture` (its top row): every pixel of its columns
+// terrain or colour 0, on up to `threads` threads, columns split between them. The original's
+// geometry gives render_terrain's frame byte for byte. The tables of the last few geometries asked
+// for are kept; another's are made first, which takes a moment.
+void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
+                          int16 shading_mode, int16 flight_clock, int16 camera_x);

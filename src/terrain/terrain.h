@@ -1,13 +1,22 @@
 // The landscape: a ray-marcher over the wrapping height map, and the flight scene around it.
 #pragma once
 
+#include "view/hd_view.h"
 #include "numeric.h"
+
+#include <cstdint>
 
 // The pixel for colour-map byte c hit at ray parameter t (its low 8 bits are the pixel).
 int16 shade(int16 mode, int16 c, double t);
 
 // Writes every pixel of the frame: terrain where a ray hits, colour 0 elsewhere.
 void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x);
+
+// The landscape of an hd view into its picture (view.height rows of view.pitch bytes): the same
+// march at the view's size, every pixel of the picture's rows terrain or colour 0, on up to
+// `threads` threads. The bars of a view taller than 4:3 are left as they are.
+void render_terrain_view(const hd_view &view, std::uint8_t *pixels, int threads, int16 shading_mode,
+                         int16 flight_clock, int16 camera_x);
 
 // The flight camera: where camera_x goes in the frame whose clock is flight_clock.
 int16 next_camera_x(int16 flight_clock, int16 camera_x);

@@ -5,8 +5,11 @@
 #include "mode13h.h"
 #include "pc/pc.h"
 #include "resources/resources.h"
+#include "view/hd_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -124,6 +127,30 @@ void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *pictu
     }
 }
 
+void wave_view(const hd_view &view, uint8 *pixels, const uint8 *picture, const wave_state &wave) {
+    constexpr int x = 55, y = 25, reach = 20;
+    const double scale = hd_scale(view), row_height = double(view.rows) / screen_height;
+    const double left = hd_x(view, x), top = hd_y(view, y), per_pixel = 1 / scale;
+    const int first = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
+    const int end =
+        std::min(view.height, static_cast<int>(std::ceil(top + picture_height * row_height - 0.5)));
+    for (int out_y = first; out_y < end; ++out_y) {
+        // The row's centre, in picture rows: its picture row and its phase.
+        const double at = (out_y + 0.5 - top) / row_height;
+        const int i = std::min(picture_height - 1, static_cast<int>(at));
+        const double phase = wave.wave_phase + at * wave.row_phase_step;
+        const double origin = left + reach * exact_sin(wave_row_angle(phase)) * scale;
+        const int begin = std::max(0, static_cast<int>(std::ceil(origin - 0.5)));
+        const int stop =
+            std::min(view.width, static_cast<int>(std::ceil(origin + picture_width * scale - 0.5)));
+        const uint8 *row = picture + i * picture_width;
+        uint8 *out = pixels + std::size_t(out_y) * view.pitch;
+        for (int out_x = begin; out_x < stop; ++out_x)
+            out[out_x] = row[std::min(picture_width - 1,
+                                      static_cast<int>((out_x + 0.5 - origin) * per_pixel))];
+    }
+}
+
 // The speed swings between about -4 and +4 degrees a frame; the limit test comes before the step,
 // so the speed overshoots the limit by one step before it turns.
 void advance_wave(wave_state &wave) {
@@ -152,6 +179,11 @@ void run_wave() {
     read_and_close(r.colour_file, r.colour_map, picture_width * picture_height);
 
     wave_state wave = wave_start;
+    // The mode set cleared the screen. The hd view's picture is drawn for every frame, seen or
+    // not, as it is never cleared either: it is the trail of them all.
+    hd_screen *hd = run_hd_screen();
+    if (hd)
+        std::fill(hd->pixels.begin(), hd->pixels.end(), 0);
     const bool may_go_back = pc_may_go_back();
     std::size_t hidden_from = 0; // the first of the frames run through unseen since the last seen
     for (std::size_t frame = 0; !pc_key_waiting(); ++frame) {
@@ -163,6 +195,8 @@ void run_wave() {
             wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
                       wave.row_phase_step);
         }
+        if (hd)
+            wave_view(hd->view, hd->pixels.data(), r.colour_map, wave);
         present_frame();
         advance_wave(wave);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data_files.h"
+#include "view/hd_view.h"
 #include "numeric.h"
 
 #include <cstdint>
@@ -29,3 +30,10 @@ int16 row_shift(double phase);
 // inspected, each byte written keeps its picture pixel, shift and frame as its source.
 void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *picture, double phase,
                double step, std::int8_t *shifts = nullptr);
+
+// The wave in an hd view's picture (view.height rows of view.pitch bytes), from the state of the
+// frame drawn: the picture scaled nearest (it is pixel art) to the view's scale at its place of the
+// 4:3 picture, each output row shifted by 20 sin of the phase at its own place between picture
+// rows, at that scale. As the frame, the picture is never cleared, so a row's earlier placements
+// trail beside it the same way.
+void wave_view(const hd_view &view, uint8 *pixels, const uint8 *picture, const wave_state &wave);

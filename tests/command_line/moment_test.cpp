@@ -193,7 +193,7 @@ TEST(moment, a_hostile_or_foreign_link_ends_the_run_at_once_in_one_line_writing_
         {"?seed=%G1", ": the link has a bad escape '%G1' (a % takes two hex digits)"},
         {"?seed=1&data=/etc", ": the link holds 'data', which a moment does not (seed, keys, "
                               "pause-at, look, view)"},
-        {"?seed=1&view=side", "'s view takes exact (the only view so far), not 'side'"},
+        {"?seed=1&view=side", "'s view takes exact or hd, not 'side'"},
         {"?look=%3Cb%3E", "'s look takes sharp, pixels or crt, not '<b>'"},
         {"?" + std::string(70000, 'k'),
          ": the link is 70001 characters long; a moment's is at most 65536"},

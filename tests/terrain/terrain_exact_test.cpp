@@ -1,7 +1,9 @@
 // The fast landscape renderer and the traced one against the plain one, written straight from the
 // rules with x87 long double: the integer rules the fast one rests on, proved over every case that
 // can arise, and whole frames compared byte for byte over maps, modes, clocks and camera positions,
-// with the traced one's record of each pixel held against the pixel.
+// with the traced one's record of each pixel held against the pixel. The march at a geometry of
+// its own (the hd view's path) is held to the same frames at the original's, and its centre
+// columns to them when widened at the original's scale.
 #include "reference/plain_terrain.h"
 #include "resources/resources.h"
 #include "support.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -102,6 +105,18 @@ TEST(shading_offsets, give_the_shade_of_every_colour_at_every_step) {
 
 using renderer = std::function<void(int16, int16, int16)>;
 
+// The original's geometry widened to 426 columns at its own scale (marched in whole groups of 8):
+// 53 more columns on either side of the 320, which are columns 53 ... 372.
+constexpr int widened_columns = 432, widened_left = 53;
+constexpr march_geometry widened_geometry = {
+    widened_columns, 200, widened_columns, 1, centre_column + widened_left, 1, 1};
+
+// The march at the original's geometry through the path any geometry takes.
+void general_march(int16 mode, int16 clock, int16 camera, int threads) {
+    render_terrain_march(original_geometry, demo_resources.frame_buffer, threads, mode, clock,
+                         camera);
+}
+
 // The frame the traced renderer's records say it drew in.
 constexpr long traced_frame = 77;
 
@@ -111,6 +126,7 @@ struct terrain_frames : testing::Test {
     bytes expected = bytes(65536, 0xEE); // 64,000 and a guard zone
     bytes actual = bytes(65536, 0xEE);
     std::vector<pixel_source> sources = std::vector<pixel_source>(64000);
+    bytes widened = bytes(widened_columns * 200 + 4096, 0xEE);
 
     void SetUp() override {
         demo_resources.height_map = heights.data();
@@ -169,6 +185,9 @@ struct terrain_frames : testing::Test {
              {std::pair<const char *, renderer>{"vector", render_terrain_vector},
               {"scalar", render_terrain_scalar},
               {"render_terrain", render_terrain},
+              {"general", [](int16 m, int16 c, int16 x) { general_march(m, c, x, 1); }},
+              {"general on 3 threads",
+               [](int16 m, int16 c, int16 x) { general_march(m, c, x, 3); }},
               {"traced", traced}}) {
             std::fill(actual.begin(), actual.end(), 0xAB);
             demo_resources.frame_buffer = actual.data();
@@ -184,6 +203,18 @@ struct terrain_frames : testing::Test {
         }
         if (auto told = sources_tell_the_frame(mode); !told)
             return told << " at clock " << clock << ", camera " << camera;
+        std::fill(widened.begin(), widened.end(), 0xEE);
+        render_terrain_march(widened_geometry, widened.data(), 2, mode, clock, camera);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (widened[y * widened_columns + widened_left + x] != expected[y * 320 + x])
+                    return testing::AssertionFailure()
+                           << "widened: pixel (" << x << ", " << y << ") is "
+                           << int(widened[y * widened_columns + widened_left + x]) << ", not "
+                           << int(expected[y * 320 + x]) << ", in mode " << mode << " at clock "
+                           << clock << ", camera " << camera;
+        if (std::count(widened.begin() + widened_columns * 200, widened.end(), 0xEE) != 4096)
+            return testing::AssertionFailure() << "widened: written past its picture";
         return testing::AssertionSuccess();
     }
 

@@ -1,0 +1,93 @@
+// The landscape in the hd view: on a map as high as the eye, every row below the eye's level is
+// land shaded at the t of its own step of the view's step sequence (one row a step from the bottom
+// up) and every row from it up is sky, at 16:9, wider and taller shapes; a view taller than 4:3
+// leaves its bars alone; and the columns split between threads give the same picture as one.
+#include "reference/plain_terrain.h"
+#include "resources/resources.h"
+#include "terrain/terrain.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<uint8>;
+
+struct terrain_view : testing::Test {
+    bytes heights = bytes(65536, 0);
+    bytes colours = bytes(65536, 0);
+    void SetUp() override {
+        demo_resources.height_map = heights.data();
+        demo_resources.colour_map = colours.data();
+    }
+    void TearDown() override { demo_resources = {}; }
+
+    bytes render(const hd_view &view, int threads, int16 mode, int16 clock, int16 camera) {
+        bytes pixels(std::size_t(view.pitch) * view.height, 0xEE);
+        render_terrain_view(view, pixels.data(), threads, mode, clock, camera);
+        return pixels;
+    }
+};
+
+TEST_F(terrain_view, rows_below_the_eye_are_land_of_their_step_and_the_rest_sky) {
+    std::fill(heights.begin(), heights.end(), 175);
+    for (const auto &size : {std::pair{1920, 1080}, {2560, 1080}, {1080, 1440}, {427, 240}}) {
+        const hd_view view = hd_view_of(size.first, size.second);
+        // Row step n (0: below the picture) rises n * 200 / rows - 175 original rows: below the
+        // eye while 200 n < 175 rows. It is reached, and hits, at step n.
+        const int eye_row_step = (175 * view.rows + 199) / 200;
+        const double step = 0.005 * 200 / view.rows;
+        std::vector<double> t = {1.0};
+        while (t.back() < 2.0)
+            t.push_back(store(ext(t.back()) + ext(step)));
+        ASSERT_GT(t.size(), std::size_t(eye_row_step) + 1);
+        for (int16 mode : {1, 2, 3})
+            for (int c : {0, 77, 200, 255}) {
+                std::fill(colours.begin(), colours.end(), static_cast<uint8>(c));
+                const bytes pixels = render(view, 1, mode, 1000, 0);
+                for (int y = 0; y < view.height; ++y) {
+                    const int n = view.top + view.rows - y;
+                    const int expected = y < view.top || y >= view.top + view.rows ? 0xEE
+                                         : n >= eye_row_step                       ? 0
+                                                             : plain_shade(mode, c, t[n + 1]) & 255;
+                    for (int x = 0; x < view.width; ++x)
+                        ASSERT_EQ(pixels[y * view.pitch + x], expected)
+                            << size.first << "x" << size.second << ": pixel (" << x << ", " << y
+                            << "), mode " << mode << ", colour " << c;
+                }
+            }
+    }
+}
+
+TEST_F(terrain_view, is_the_same_on_any_number_of_threads) {
+    std::mt19937 random(7);
+    for (auto &h : heights)
+        h = static_cast<uint8>(1 + random() % 254);
+    for (auto &c : colours)
+        c = static_cast<uint8>(random());
+    const hd_view view = hd_view_of(1920, 1080);
+    for (const auto &[clock, camera] :
+         {std::pair<int16, int16>{2, 0}, {-32490, 300}, {9000, -77}}) {
+        const bytes one = render(view, 1, 3, clock, camera);
+        EXPECT_EQ(render(view, 5, 3, clock, camera), one);
+        EXPECT_EQ(render(view, 16, 3, clock, camera), one);
+    }
+}
+
+TEST_F(terrain_view, rows_from_the_eye_up_are_sky_over_land_below_it) {
+    std::mt19937 random(8);
+    for (auto &h : heights)
+        h = static_cast<uint8>(1 + random() % 174);
+    std::fill(colours.begin(), colours.end(), 9);
+    const hd_view view = hd_view_of(1920, 1080);
+    const bytes pixels = render(view, 4, 1, 500, 40);
+    // Rows 0 ... 135 rise 0 or more original rows: 135 = 1080 - 945, 945 = 175 * 1080 / 200.
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x)
+            if (y <= 135 || y == view.height - 1)
+                ASSERT_EQ(pixels[y * view.pitch + x], y <= 135 ? 0 : 9) << x << ", " << y;
+}
+
+} // namespace
