@@ -7,16 +7,16 @@
 import {answer_inspect, hide_inspector} from './inspector.js';
 import {next_typed} from './keys.js';
 import {mode_at, mode_keys, scene, show_mode} from './modes.js';
-import {load_program} from './program.js';
+import {load_program, program_failed} from './program.js';
 import './recording.js';
 import {frame_bytes, show_frame} from './screen.js';
 import './share.js';
 import {console_text, show_status, waiting_for_key} from './status.js';
-import {controls, show_time} from './time_controls.js';
+import {controls, show_seek, show_time} from './time_controls.js';
 import {draw_view, fit_screen, invalidate} from './view.js';
 
-window.vuelo = {frames: 0, frame: 0, paused: false, fast: false, scene: 0, done: false,
-                status: undefined, console: '', errors: '', dumps: {}};
+window.vuelo = {frames: 0, frame: 0, paused: false, fast: false, seeking: 0, scene: 0,
+                done: false, status: undefined, console: '', errors: '', dumps: {}};
 Object.assign(window.vuelo, controls);
 
 const vuelo_page = {
@@ -48,14 +48,15 @@ const vuelo_page = {
     },
     console: console_text,
     waiting_for_key,
-    resume(wake, value, exit_status) {
+    // The program goes on from a browser callback; what it throws ends the run, in one line.
+    resume(wake, value) {
         try {
             wake(value);
         } catch (error) {
-            if (!(error instanceof exit_status))
-                throw error;
+            program_failed(error);
         }
     },
+    seeking: show_seek,
     typed: next_typed,
     key_typed(byte) {
         if (scene.number === 1 && byte in mode_keys) {

@@ -5,6 +5,7 @@ import {scene, show_mode} from './modes.js';
 import {command_line, query, query_error} from './query.js';
 import {size_screen} from './screen.js';
 import {console_box, progress, show_error, show_status} from './status.js';
+import {show_seek} from './time_controls.js';
 import {draw_view, invalidate} from './view.js';
 
 const stdout = [], stderr = [];
@@ -42,10 +43,24 @@ function finish(status) {
         if (query.has('help') || query.has('version'))
             console_box.textContent = window.vuelo.console;
     }
+    show_seek(0, 0);
     show_mode();
     show_status();
     invalidate();
     draw_view();
+}
+
+// What the program threw, or a failure of the page's own code it called: the run is over, and
+// the status line says so. Its exit (ExitStatus) is no failure.
+export function program_failed(error) {
+    if (error instanceof ExitStatus)
+        return;
+    console.error(error);
+    const what = typeof error === 'number' ? 'an exception the program did not catch'
+                 : error instanceof Error  ? `${error.name}: ${error.message}`
+                                           : String(error);
+    window.vuelo.failure = `The run stopped at frame ${window.vuelo.frames}: ${what}.`;
+    finish(1);
 }
 document.getElementById('fly-again').addEventListener('click', () => location.reload());
 
@@ -89,17 +104,21 @@ const settings = {
         progress.loading = '';
         // callMain returns when main first waits for the browser; the program then goes on from
         // browser callbacks, and its return from main ends it as exit() would.
-        Module.callMain(command_line());
+        try {
+            Module.callMain(command_line());
+        } catch (error) {
+            program_failed(error);
+            return;
+        }
         if (Asyncify.currData)
-            Asyncify.whenDone().then(status => Module._exit(status)).catch(error => {
-                if (!(error instanceof ExitStatus))
-                    throw error;
-            });
+            Asyncify.whenDone().then(status => Module._exit(status)).catch(program_failed);
     },
     onExit: finish,
     onAbort(what) {
-        show_error(typeof what === 'string' ? `vuelo stopped: ${what}`
-                                            : 'The program (vuelo.wasm) could not be loaded.');
+        if (typeof what === 'string')
+            program_failed(new Error(what));
+        else
+            show_error('The program (vuelo.wasm) could not be loaded.');
         finish(1);
     },
 };
