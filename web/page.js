@@ -15,8 +15,8 @@ import {console_text, show_status, waiting_for_key} from './status.js';
 import {controls, show_seek, show_time} from './time_controls.js';
 import {draw_view, fit_screen, invalidate} from './view.js';
 
-window.vuelo = {frames: 0, frame: 0, paused: false, fast: false, seeking: 0, scene: 0,
-                done: false, status: undefined, console: '', errors: '', dumps: {}};
+window.vuelo = {running: false, frames: 0, frame: 0, paused: false, fast: false, seeking: 0,
+                scene: 0, done: false, status: undefined, console: '', errors: '', dumps: {}};
 Object.assign(window.vuelo, controls);
 
 const vuelo_page = {
@@ -59,8 +59,8 @@ const vuelo_page = {
     seeking: show_seek,
     typed: next_typed,
     key_typed(byte) {
-        if (scene.number === 1 && byte in mode_keys) {
-            scene.mode = mode_keys[byte];
+        if (scene.number === 1 && mode_keys.has(byte)) {
+            scene.mode = mode_keys.get(byte);
             show_mode();
             show_status();
         }

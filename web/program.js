@@ -2,7 +2,7 @@
 // and error, its start once the data set is made, and its end.
 import {read_constants} from './constants.js';
 import {scene, show_mode} from './modes.js';
-import {command_line, query, query_error} from './query.js';
+import {command_line, help_text, query, query_error} from './query.js';
 import {size_screen} from './screen.js';
 import {console_box, progress, show_error, show_status} from './status.js';
 import {show_seek} from './time_controls.js';
@@ -11,10 +11,12 @@ import {draw_view, invalidate} from './view.js';
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
 
-// Where nothing was shown and nothing will be, the screen and what acts on it go.
+// The controls that act on the screen, which are of use once the program runs (index.html has them
+// disabled until then); where nothing was shown and nothing will be, the screen goes too.
+const screen_controls = ['fullscreen', 'screenshot', 'record', 'look'];
 function hide_screen() {
     document.getElementById('screen-box').hidden = true;
-    for (const id of ['fullscreen', 'screenshot', 'record'])
+    for (const id of screen_controls)
         document.getElementById(id).disabled = true;
 }
 
@@ -89,10 +91,16 @@ const settings = {
         read_constants(Module);
         size_screen();
         window.vuelo.started = performance.now();
+        // A query refused is refused in the page's words, and ?help is the page's list.
         const wrong = query_error();
         if (wrong) {
-            stderr.push(...new TextEncoder().encode(`vuelo: ${wrong}\n`));
+            stderr.push(...new TextEncoder().encode(wrong + '\n'));
             finish(2);
+            return;
+        }
+        if (query.has('help')) {
+            stdout.push(...new TextEncoder().encode(help_text()));
+            finish(0);
             return;
         }
         const made = Module.ccall('vuelo_make_data_set', 'number', ['string', 'string'],
@@ -102,6 +110,10 @@ const settings = {
             return;
         }
         progress.loading = '';
+        window.vuelo.running = true;
+        for (const id of screen_controls)
+            document.getElementById(id).disabled = false;
+        show_mode();
         // callMain returns when main first waits for the browser; the program then goes on from
         // browser callbacks, and its return from main ends it as exit() would.
         try {

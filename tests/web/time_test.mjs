@@ -119,10 +119,10 @@ try {
     const link = await live.inputValue('#share-link');
     const copied = await live.evaluate(() => navigator.clipboard.readText());
     check(copied === link, `Share copies the link it shows: ${link}`);
-    const shared = new URL(link).searchParams;
-    check(shared.get('pause-at') === '50' && shared.get('seed') === '1' &&
-              /^0x26@\d+,0xFA@\d+$/.test(shared.get('keys')),
-          'the link names the seed, both keys typed and the frame shown');
+    const shared = new URLSearchParams(new URL(link).hash.slice(1));
+    check(new URL(link).search === '' && shared.get('pause-at') === '50' &&
+              shared.get('seed') === '1' && /^0x26@\d+,0xFA@\d+$/.test(shared.get('keys')),
+          'the link names the seed, both keys typed and the frame shown, in its fragment');
     const at_live = Buffer.from(await live.evaluate(() => Array.from(window.vuelo.screen())));
     const frame_of_link = run_native(vuelo, data,
                                      `keys=${shared.get('keys')}&frames=50&dump-frames=50`);
@@ -131,6 +131,28 @@ try {
     check(opened !== undefined && opened.equals(frame_of_link.dumps[50]) && opened.equals(at_live),
           'the link opens frame 50 paused, the frame the desktop draws and the one shared');
     await live.close();
+
+    // A long moment: 200 KB of keys in a link's fragment, which no server sees (in the query a
+    // server refuses it: this one past 16 KB, Python's http.server past 64 KB). It opens as a
+    // short link does, and its own Share link holds every key again. The letters typed in the
+    // flight do nothing, so the desktop draws the frame from the mode keys alone.
+    const letters = Array.from({length: 20000}, (_, i) => `0x41@${i}`);
+    letters.splice(100, 0, '0x26@100');
+    letters.splice(17000, 0, '0xFA@16999');
+    const long_keys = letters.join(',');
+    await page.goto('about:blank');
+    await page.goto(`${server.url}#keys=${long_keys}&pause-at=20100`);
+    const long_frame = await shown_paused(page, 20100);
+    const mode_keys_alone = run_native(vuelo, data, 'keys=0x26@100,0xFA@16999&pause-at=20100&' +
+                                                    'dump-frames=20100');
+    check(long_keys.length > 200000 && long_frame !== undefined &&
+              long_frame.equals(mode_keys_alone.dumps[20100]),
+          `a link of ${long_keys.length} bytes of keys opens frame 20100 paused, the desktop's`);
+    await page.click('#share');
+    await until(page, () => document.getElementById('share-link').value !== '');
+    const long_link = new URL(await page.inputValue('#share-link'));
+    check(new URLSearchParams(long_link.hash.slice(1)).get('keys') === long_keys,
+          `its Share link (${long_link.href.length} bytes) holds every key again`);
 } finally {
     await browser.close();
     server.close();
