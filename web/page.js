@@ -9,7 +9,7 @@ import {next_typed} from './keys.js';
 import {mode_at, mode_keys, scene, show_mode} from './modes.js';
 import {load_program, program_failed} from './program.js';
 import './recording.js';
-import {frame_bytes, show_frame} from './screen.js';
+import {frame_bytes, keep_frame, paint_screen} from './screen.js';
 import './share.js';
 import {console_text, show_status, waiting_for_key} from './status.js';
 import {controls, show_seek, show_time} from './time_controls.js';
@@ -20,14 +20,17 @@ window.vuelo = {running: false, frames: 0, frame: 0, paused: false, fast: false,
 Object.assign(window.vuelo, controls);
 
 const vuelo_page = {
-    draw(heap, pointer, vga, dac) {
-        show_frame(heap, pointer, vga, dac);
-        invalidate();
+    draw: keep_frame,
+    paint() {
+        if (paint_screen())
+            invalidate();
     },
     inspected: answer_inspect,
     // Where the run is; a frame that does not follow the last one was reached by going back or on.
+    // Playing on, the status line shows it at the next refresh; anything else at once.
     time(frame, scenes, paused, fast) {
         const v = window.vuelo, jumped = frame !== v.frame + 1 && frame !== v.frame;
+        const changed = jumped || Boolean(paused) !== v.paused || Boolean(fast) !== v.fast;
         if (frame !== v.frame)
             hide_inspector(); // it told of another frame
         Object.assign(v, {frame, paused: Boolean(paused), fast: Boolean(fast)});
@@ -37,7 +40,8 @@ const vuelo_page = {
                 scene.mode = mode_at(frame);
             show_mode();
         }
-        show_time();
+        if (changed || paused)
+            show_time();
     },
     frame(number) {
         window.vuelo.frames = number;

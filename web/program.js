@@ -3,7 +3,7 @@
 import {read_constants} from './constants.js';
 import {scene, show_mode} from './modes.js';
 import {command_line, help_text, query, query_error} from './query.js';
-import {size_screen} from './screen.js';
+import {paint_screen, size_screen} from './screen.js';
 import {console_box, progress, show_error, show_status} from './status.js';
 import {show_seek} from './time_controls.js';
 import {draw_view, invalidate} from './view.js';
@@ -48,6 +48,7 @@ function finish(status) {
     show_seek(0, 0);
     show_mode();
     show_status();
+    paint_screen();
     invalidate();
     draw_view();
 }

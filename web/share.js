@@ -8,10 +8,11 @@ const share_box = document.getElementById('share-box');
 const share_link = document.getElementById('share-link');
 const share_note = document.getElementById('share-note');
 
-function share_url() {
+// The link to frame `frame` of this run.
+export function share_url(frame = window.vuelo.frame) {
     const log = key_log();
     return moment_link([['seed', query.get('seed') ?? '1'], ...(log ? [['keys', log]] : []),
-                        ['pause-at', String(window.vuelo.frame)],
+                        ['pause-at', String(frame)],
                         ...(query.has('look') ? [['look', query.get('look')]] : [])]);
 }
 

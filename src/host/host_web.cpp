@@ -26,15 +26,18 @@
 #include <string>
 
 // Each resolves from a browser callback, so the C++ stack is suspended meanwhile; the page
-// resumes the program, which may end or fail from there.
+// resumes the program, which may end or fail from there. Only then can the browser show
+// anything, so the page paints the last frame drawn as the program hands back the event loop.
 EM_JS(double, web_next_refresh, (), {
     return Asyncify.handleSleep(function(wake) {
+        vuelo_page.paint();
         requestAnimationFrame(function(time) { vuelo_page.resume(wake, time); });
     });
 });
 // A task of its own, without the clamp browsers put on chains of zero-delay timers.
 EM_JS(void, web_yield, (), {
     return Asyncify.handleSleep(function(wake) {
+        vuelo_page.paint();
         const channel = new MessageChannel();
         channel.port1.onmessage = function() {
             vuelo_page.resume(wake, 0);
@@ -44,14 +47,17 @@ EM_JS(void, web_yield, (), {
 });
 EM_JS(void, web_sleep, (double milliseconds), {
     return Asyncify.handleSleep(function(wake) {
+        vuelo_page.paint();
         setTimeout(
             function() { vuelo_page.resume(wake, 0); }, milliseconds);
     });
 });
 
-// The frame as the canvas takes it, and as video memory and the DAC.
-EM_JS(void, web_draw, (const std::uint8_t *rgba, const std::uint8_t *vga, const std::uint8_t *dac),
-      { vuelo_page.draw(HEAPU8, rgba, vga, dac); });
+// The frame as video memory and the DAC, and the DAC's 256 colours as the canvas takes them
+// (RGBA).
+EM_JS(void, web_draw,
+      (const std::uint8_t *vga, const std::uint8_t *dac, const std::uint32_t *colours),
+      { vuelo_page.draw(HEAPU8, vga, dac, colours); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
 EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
@@ -101,9 +107,8 @@ constexpr double headless_batch_ms = 40;
 // where the page takes its turn, so the browser never waits long and Stop can end the seek there.
 constexpr double slice_ms = 30;
 
-std::uint32_t rgba[frame_size]; // the screen as the canvas takes it
-double refresh_time;            // of the display refresh the current frames belong to
-double next_due;                // when the next frame is due, on the refresh's clock
+double refresh_time; // of the display refresh the current frames belong to
+double next_due;     // when the next frame is due, on the refresh's clock
 double batch_start;
 bool started;
 bool powered_on; // the run's first mode set has come
@@ -121,10 +126,7 @@ void draw() {
     const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
-    for (std::size_t i = 0; i < frame_size; ++i)
-        rgba[i] = colours[machine.video_memory[i]];
-    web_draw(reinterpret_cast<const std::uint8_t *>(rgba), machine.video_memory,
-             &machine.dac[0][0]);
+    web_draw(machine.video_memory, &machine.dac[0][0], colours);
 }
 
 void type(std::uint8_t byte) {

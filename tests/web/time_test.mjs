@@ -2,8 +2,11 @@
 // the keys and buttons of the controls, and a Share link, each showing the frame byte for byte
 // as the desktop's --dump-raw writes it for the same keys.
 // Usage: node time_test.mjs PAGE_DIR VUELO VUELO_DATA
-import {check, finish, launch, make_data_set, new_page, run_native, serve, until} from './page.mjs';
+import {check, finish, launch, make_data_set, new_page, read_png, run_native, serve,
+        until} from './page.mjs';
 
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 
 const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
@@ -153,6 +156,46 @@ try {
     const long_link = new URL(await page.inputValue('#share-link'));
     check(new URLSearchParams(long_link.hash.slice(1)).get('keys') === long_keys,
           `its Share link (${long_link.href.length} bytes) holds every key again`);
+
+    // ---- Screenshots: an indexed PNG as the desktop writes its frames, 8 bits a pixel, each the
+    // frame's byte, the palette the DAC widened to 8 bits, with the moment as its texts: the seed
+    // when one is given, the frame, the key log and the frame's Share link.
+    const widened = dump => Buffer.from(dump.subarray(64000).map(v => (v << 2) | (v >> 4)));
+    const shots = [{query: 'seed=7&keys=0x26@40&pause-at=150', seed: '7', keys: '0x26@40', frame: 150},
+                   {query: 'keys=esc@30&pause-at=95', keys: '0x1B@30', frame: 95}];
+    for (const shot of shots) {
+        const set = shot.seed === undefined ? data : make_data_set(vuelo_data, shot.seed);
+        const desktop = run_native(vuelo, set, `keys=${shot.keys}&pause-at=${shot.frame}&` +
+                                               `dump-frames=${shot.frame}`).dumps[shot.frame];
+        await page.goto('about:blank');
+        await page.goto(`${server.url}?${shot.query}`);
+        await shown_paused(page, shot.frame);
+        const [download] = await Promise.all([page.waitForEvent('download'),
+                                              page.click('#screenshot')]);
+        const file = await download.path();
+        const png = read_png(fs.readFileSync(file));
+        check(png.width === 320 && png.height === 200 && png.depth === 8 && png.colour_type === 3 &&
+                  png.palette.equals(widened(desktop)) &&
+                  png.pixels.equals(desktop.subarray(0, 64000)),
+              `?${shot.query}: ${download.suggestedFilename()} is an 8-bit indexed PNG of the ` +
+                  `desktop's frame ${shot.frame}, its palette the DAC widened`);
+        await page.click('#share');
+        await until(page, () => document.getElementById('share-link').value !== '');
+        const link = await page.inputValue('#share-link');
+        const texts = {...(shot.seed === undefined ? {} : {seed: shot.seed}),
+                       frame: String(shot.frame), keys: shot.keys, link};
+        check(JSON.stringify(png.texts) === JSON.stringify(texts),
+              `its texts are ${JSON.stringify(png.texts)}`);
+        // Another reader: ImageMagick takes the file (its CRCs) and finds the same.
+        const magick = spawnSync('identify', ['-format', '%w %h %[png:IHDR.bit-depth-orig] ' +
+                                              '%[png:IHDR.color-type-orig] %[frame] %[keys]', file],
+                                 {encoding: 'utf8'});
+        check(magick.status === 0 && magick.stderr === '' &&
+                  magick.stdout === `320 200 8 3 ${shot.frame} ${shot.keys}`,
+              `identify reads it: "${magick.stdout}"${magick.stderr ? `, "${magick.stderr}"` : ''}`);
+        if (set !== data)
+            fs.rmSync(set, {recursive: true});
+    }
 } finally {
     await browser.close();
     server.close();
