@@ -4,7 +4,7 @@
 // status, console and dumped frames) and its time controls: pause(), play(), step(n), seek(frame),
 // the frame shown (`frame`, `paused`), screen(), that frame as --dump-raw writes it, and
 // inspect(x, y), how its pixel (x, y) was drawn. Each concern is a module of its own.
-import {answer_inspect, hide_inspector} from './inspector.js';
+import {answer_inspect, follow_pixel, frame_changed} from './inspector.js';
 import {next_typed} from './keys.js';
 import {mode_at, mode_keys, scene, show_mode} from './modes.js';
 import {load_program, program_failed} from './program.js';
@@ -32,7 +32,7 @@ const vuelo_page = {
         const v = window.vuelo, jumped = frame !== v.frame + 1 && frame !== v.frame;
         const changed = jumped || Boolean(paused) !== v.paused || Boolean(fast) !== v.fast;
         if (frame !== v.frame)
-            hide_inspector(); // it told of another frame
+            frame_changed(paused);
         Object.assign(v, {frame, paused: Boolean(paused), fast: Boolean(fast)});
         if (scenes !== scene.number || jumped) {
             v.scene = scene.number = scenes;
@@ -78,6 +78,7 @@ window.vuelo_page = vuelo_page;
 function refresh() {
     show_status();
     show_time();
+    follow_pixel();
     draw_view();
     requestAnimationFrame(refresh);
 }

@@ -96,14 +96,91 @@ try {
     const panel = await page.textContent('#inspector');
     check(/drawn byterrain/.test(panel), `the panel reads: ${panel}`);
     check(await page.isVisible('#cross-section'), 'and draws the column from the side');
-    if (process.env.VUELO_INSPECTOR_SHOT)
-        await page.locator('#inspector').screenshot({path: process.env.VUELO_INSPECTOR_SHOT});
     await page.evaluate(() => window.vuelo.play());
     check(await until(page, () => !window.vuelo.paused), 'played on');
     check(await page.evaluate(() => window.vuelo.inspect(10, 10)) === null,
           'playing, inspect gives nothing');
     await page.evaluate(() => window.vuelo.pause());
     await until(page, () => window.vuelo.paused);
+
+    // ---- The panel's place: beside the screen where there is room, else under the controls,
+    // which stay where they were, in view. A crosshair marks the pixel clicked; stepping keeps the
+    // panel, never hidden, on that pixel, with each frame's record as --inspect gives it, numbers
+    // rounded as people read them and exact a hover away (their title).
+    const followed = [160, 150], steps = [['ArrowRight', 161], ['ArrowRight', 162],
+                                          ['ArrowLeft', 161]];
+    const followed_records = run_native(vuelo, data, `keys=${keys}&frames=162&` + [160, 161, 162]
+        .map(f => `inspect=${f}:${followed.join(',')}`).join('&')).inspected;
+    const panel_shows = (p, frame) => until(p, ([frame, x, y]) => {
+        const panel = document.getElementById('inspector');
+        return !panel.hidden && !panel.classList.contains('stale') &&
+               panel.querySelector('summary').textContent ===
+                   `How pixel ${x}, ${y} of frame ${frame} was drawn`;
+    }, [frame, ...followed]);
+    const panel_record = p => p.evaluate(() => Object.fromEntries(
+        [...document.querySelectorAll('#inspector dt')].map(dt => [
+            dt.textContent.replace(' ', '_'),
+            {shown: dt.nextElementSibling.textContent,
+             exact: dt.nextElementSibling.title || dt.nextElementSibling.textContent}])));
+    // A fraction reads as three significant digits at most, close to the exact value.
+    const read_as = (shown, value) => Number.isInteger(value) || typeof value !== 'number' ||
+        (shown.replace(/^[-0.]+|\./g, '').length <= 3 &&
+         Math.abs(Number(shown) - value) <= 0.005 * Math.abs(value));
+    const same_record = (shown, record) =>
+        Object.keys(shown).join() === Object.keys(record).join() &&
+        Object.entries(record).every(([name, value]) =>
+            shown[name].exact === (Array.isArray(value) ? value.join(', ') : String(value)) &&
+            read_as(shown[name].shown, value));
+    for (const size of [{what: '1280 x 800', viewport: {width: 1280, height: 800}, beside: true},
+                        {what: '390 x 844', viewport: {width: 390, height: 844}, hasTouch: true,
+                         isMobile: true, beside: false}]) {
+        const p = await new_page(browser, size);
+        p.on('pageerror', error => check(false, `no error on the page at ${size.what}: ${error}`));
+        await p.goto(`${server.url}?keys=${keys}&pause-at=160`);
+        await shown_paused(p, 160);
+        const before = await p.locator('#pause').boundingBox();
+        const view = await p.locator('#view').boundingBox();
+        const at = [view.x + (followed[0] + 0.5) / 320 * view.width,
+                    view.y + (followed[1] + 0.5) / 200 * view.height];
+        if (size.hasTouch)
+            await p.touchscreen.tap(...at);
+        else
+            await p.mouse.click(...at);
+        const shown = await panel_shows(p, 160);
+        const after = await p.locator('#pause').boundingBox();
+        const panel = await p.locator('#inspector').boundingBox();
+        const controls = await p.locator('#controls').boundingBox();
+        check(shown && after.y === before.y && after.y + after.height <= size.viewport.height,
+              `${size.what}: after a click the Pause button stays at y ${after.y}, in view`);
+        check(size.beside ? panel.x >= view.x + view.width && panel.y + panel.height <= view.y +
+                                view.height
+                          : panel.y >= controls.y + controls.height,
+              `${size.what}: the panel is ${size.beside ? 'beside the screen' : 'under the controls'}` +
+                  ` (${panel.x}, ${panel.y}, ${panel.width} x ${panel.height})`);
+        const cross = await p.locator('#crosshair').boundingBox();
+        const centre = cross && [cross.x + cross.width / 2, cross.y + cross.height / 2];
+        check(centre && Math.abs(centre[0] - at[0]) <= 1 && Math.abs(centre[1] - at[1]) <= 1,
+              `${size.what}: a crosshair marks the pixel`);
+        check(same_record(await panel_record(p), followed_records[0]),
+              `${size.what}: the panel holds --inspect's record of frame 160`);
+        await p.evaluate(() => {
+            window.panel_hidden = 0;
+            new MutationObserver(() => window.panel_hidden += document.getElementById('inspector')
+                                                                .hidden).observe(
+                document.getElementById('inspector'), {attributes: true});
+        });
+        for (const [key, frame] of steps) {
+            await p.keyboard.press(key);
+            const follows = await panel_shows(p, frame);
+            const record = followed_records.find(r => r.frame === frame);
+            check(follows && same_record(await panel_record(p), record) &&
+                      await p.evaluate(() => window.panel_hidden) === 0,
+                  `${size.what}: ${key} to frame ${frame} keeps the panel, on the same pixel`);
+        }
+        if (size.beside && process.env.VUELO_INSPECTOR_SHOT)
+            await p.locator('#inspector').screenshot({path: process.env.VUELO_INSPECTOR_SHOT});
+        await p.close();
+    }
 
     // ---- Share: keys typed live, a frame shown, and the link opened on another page.
     const live = await new_page(browser, {viewport: {width: 1280, height: 800},
