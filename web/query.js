@@ -117,15 +117,20 @@ export function query_error() {
     return '';
 }
 
+// `text` in lines of at most 80 characters after `indent`.
+function wrapped(text, indent) {
+    return text.match(/\S.{0,79}(?=\s|$)|\S+/g).map(line => indent + line);
+}
+
 // ?help: each query, what it takes and what it does.
 export function help_text() {
-    const lines = ['The page takes its command line as queries, as in ' +
-                       '?seed=7&look=crt&keys=amp@100,esc@400, or after a # instead of the ?, ' +
-                       'where no server sees them:', ''];
-    for (const [name, known] of queries) {
-        lines.push(`  ${name}${known.takes === undefined ? '' : '=' + known.takes}`);
-        lines.push(`      ${known.does}`);
-    }
+    const lines = wrapped('The page takes its command line as queries, as in ' +
+                          '?seed=7&look=crt&keys=amp@100,esc@400, or after a # instead of the ?, ' +
+                          'where no server sees them:', '');
+    lines.push('');
+    for (const [name, known] of queries)
+        lines.push(`  ${name}${known.takes === undefined ? '' : '=' + known.takes}`,
+                   ...wrapped(known.does, '      '));
     return lines.join('\n') + '\n';
 }
 

@@ -178,7 +178,7 @@ try {
                   `${size.what}: ${key} to frame ${frame} keeps the panel, on the same pixel`);
         }
         if (size.beside && process.env.VUELO_INSPECTOR_SHOT)
-            await p.locator('#inspector').screenshot({path: process.env.VUELO_INSPECTOR_SHOT});
+            await p.screenshot({path: process.env.VUELO_INSPECTOR_SHOT});
         await p.close();
     }
 
