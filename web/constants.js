@@ -1,8 +1,10 @@
 // The program's facts the page needs, as the program states them (page_constants.cpp): the
-// frame's size and the DAC's, and the landscape march's. Known once the program is loaded.
+// frame's size and the DAC's, the landscape march's, and the largest frame number. Known once the
+// program is loaded.
 export let known = false;
 export let screen_width, screen_height, frame_size, palette_size;
 export let eye_height, first_t, t_step, far_t, column_samples, row_steps;
+export let max_frame_number;
 
 export function read_constants(program) {
     screen_width = program._vuelo_screen_width();
@@ -15,5 +17,6 @@ export function read_constants(program) {
     far_t = program._vuelo_far_t();
     column_samples = program._vuelo_column_samples();
     row_steps = program._vuelo_row_steps();
+    max_frame_number = program._vuelo_max_frame_number();
     known = true;
 }

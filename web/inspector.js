@@ -1,12 +1,23 @@
 // The inspector: how a pixel of the frame shown was drawn, asked for by a click while paused or
-// by window.vuelo.inspect(x, y), listed under the status line with its column from the side.
-import {column_samples, eye_height, far_t, first_t, row_steps, screen_width, t_step}
-    from './constants.js';
+// by window.vuelo.inspect(x, y), in a panel with its column from the side. A crosshair marks the
+// pixel clicked, and while paused the panel follows it from frame to frame. The panel sits beside
+// the screen where there is room for it, else under the controls, folded away with a click, so it
+// never pushes them out of reach.
+import {column_samples, eye_height, far_t, first_t, row_steps, screen_height, screen_width,
+        t_step} from './constants.js';
 import {type} from './keys.js';
 
 const inspect_waiting = []; // the inspects asked for, in order, each answered in turn
 const inspector = document.getElementById('inspector');
+const summary = inspector.querySelector('summary');
 const cross_section = document.getElementById('cross-section');
+const crosshair = document.getElementById('crosshair');
+const view = document.getElementById('view');
+const screen_box = document.getElementById('screen-box');
+const side_place = document.getElementById('inspector-place'); // under the controls
+
+// The pixel clicked, followed while paused; and the frame whose record the panel shows.
+let followed = null, told_frame = 0;
 
 // The record of pixel (x, y) of the frame shown while paused, once the run has drawn that frame
 // again keeping how each pixel was drawn; null when not paused. The program reads the pixel's
@@ -19,6 +30,21 @@ export function inspect(x, y) {
     });
 }
 
+// A click on the screen while paused asks for the pixel under it, which is then followed (while
+// playing, keys.js types a key).
+view.addEventListener('click', event => {
+    if (!window.vuelo.paused || window.vuelo.done)
+        return;
+    const box = view.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) / box.width * screen_width);
+    const y = Math.floor((event.clientY - box.top) / box.height * screen_height);
+    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height)
+        return;
+    followed = {x, y};
+    show_crosshair();
+    inspect(x, y);
+});
+
 // The record asked for by the first inspect waiting, "" when none comes.
 export function answer_inspect(text, heights) {
     const record = text === '' ? null : JSON.parse(text);
@@ -29,10 +55,61 @@ export function answer_inspect(text, heights) {
         resolve(record);
 }
 
-// It told of another frame.
-export function hide_inspector() {
-    inspector.hidden = true;
+// Another frame is shown: the record told of the one before. Paused, it stays, marked as such,
+// until the record of the pixel followed in this frame replaces it.
+export function frame_changed(paused) {
+    if (followed && paused)
+        inspector.classList.add('stale');
+    else
+        inspector.hidden = true;
 }
+
+// At each refresh: paused on another frame than the panel tells of, with nothing on its way, the
+// panel follows the pixel to it.
+export function follow_pixel() {
+    const v = window.vuelo;
+    if (followed && v.paused && !v.seeking && !v.done && v.frame !== told_frame &&
+        inspect_waiting.length === 0)
+        inspect(followed.x, followed.y).then(record => {
+            if (!record)
+                told_frame = 0; // not taken: asked again at a later refresh
+        });
+}
+
+document.getElementById('inspector-close').addEventListener('click', () => {
+    followed = null;
+    inspector.hidden = true;
+    show_crosshair();
+});
+
+// The crosshair over the pixel followed, wherever the view is on the page.
+function show_crosshair() {
+    crosshair.hidden = followed === null;
+    if (!followed)
+        return;
+    crosshair.style.left = view.offsetLeft + (followed.x + 0.5) * view.clientWidth / screen_width +
+                           'px';
+    crosshair.style.top = view.offsetTop + (followed.y + 0.5) * view.clientHeight / screen_height +
+                          'px';
+}
+
+// Beside the screen when the room beside it takes the panel, else under the controls.
+const room_needed = 220;
+function place_inspector() {
+    const room = (screen_box.clientWidth - view.offsetWidth) / 2 - 16;
+    const beside = room >= room_needed;
+    if (beside && inspector.parentElement !== screen_box)
+        screen_box.append(inspector);
+    else if (!beside && inspector.parentElement !== side_place)
+        side_place.append(inspector);
+    inspector.classList.toggle('beside', beside);
+    inspector.style.width = beside ? Math.min(room, 420) + 'px' : '';
+    if (beside)
+        inspector.open = true;
+    show_crosshair();
+}
+new ResizeObserver(place_inspector).observe(view);
+new ResizeObserver(place_inspector).observe(screen_box);
 
 // The pixel's column from the side: t from first to far across, heights 0-255 up; the map under
 // the column's ray at each sample, the ray of every tenth row step from the eye (at its height
@@ -41,7 +118,11 @@ function draw_cross_section(record, heights) {
     cross_section.hidden = record.drawn_by !== 'terrain' && record.drawn_by !== 'sky';
     if (cross_section.hidden)
         return;
-    const c = cross_section.getContext('2d'), w = cross_section.width, h = cross_section.height;
+    // Drawn at the size it is shown, so its lines and labels stay sharp however wide the panel.
+    const ratio = devicePixelRatio || 1, w = cross_section.clientWidth || 480, h = w / 2;
+    Object.assign(cross_section, {width: Math.round(w * ratio), height: Math.round(h * ratio)});
+    const c = cross_section.getContext('2d');
+    c.scale(ratio, ratio);
     const px = t => (t - first_t) / (far_t - first_t) * w, py = height => h - (height / 255) * h;
     const ray_height = (row, t) => eye_height + (row - eye_height) * t;
     c.clearRect(0, 0, w, h);
@@ -76,15 +157,38 @@ function draw_cross_section(record, heights) {
     c.fillText(`row step ${record.row_step}`, 3, h - 4);
 }
 
+// A number as people read it: three significant digits, the exact double a hover (its title) or a
+// click away.
+function value_text(value) {
+    const exact = String(value);
+    return Number.isInteger(value) || typeof value !== 'number'
+               ? {shown: exact, exact}
+               : {shown: String(Number(value.toPrecision(3))), exact};
+}
+
 function show_record(record, heights) {
-    draw_cross_section(record, heights);
     const list = inspector.querySelector('dl');
     list.replaceChildren();
     for (const [name, value] of Object.entries(record)) {
         const term = document.createElement('dt'), text = document.createElement('dd');
         term.textContent = name.replace('_', ' ');
-        text.textContent = Array.isArray(value) ? value.join(', ') : String(value);
+        const parts = (Array.isArray(value) ? value : [value]).map(value_text);
+        text.textContent = parts.map(p => p.shown).join(', ');
+        const exact = parts.map(p => p.exact).join(', ');
+        if (exact !== text.textContent) {
+            text.title = exact;
+            text.classList.add('rounded');
+            text.addEventListener('click', () => {
+                text.textContent = text.textContent === exact ? parts.map(p => p.shown).join(', ')
+                                                              : exact;
+            });
+        }
         list.append(term, text);
     }
+    summary.textContent = `How pixel ${record.x}, ${record.y} of frame ${record.frame} was drawn`;
+    told_frame = record.frame;
+    inspector.classList.remove('stale');
     inspector.hidden = false;
+    place_inspector();
+    draw_cross_section(record, heights);
 }

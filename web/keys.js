@@ -1,7 +1,6 @@
 // The keyboard: each key goes to the demo by its names (KeyboardEvent code and key), and the
 // demo's one keyboard table turns it into the bytes DOS reads, as for the window's keys. The
 // buttons type their bytes themselves, and a tap on the screen types the "Any key" one's.
-import {screen_height, screen_width} from './constants.js';
 import {toggle_fullscreen, view} from './view.js';
 
 const typed = [];
@@ -44,15 +43,8 @@ for (const button of document.querySelectorAll('button[data-key]'))
         button.blur();
     });
 const any_key = Number(document.getElementById('any-key').dataset.key);
-// Paused, a click or tap asks how the pixel under it was drawn instead.
-view.addEventListener('click', event => {
-    if (!window.vuelo.paused || window.vuelo.done) {
+// Paused, a click or tap asks how the pixel under it was drawn instead (inspector.js).
+view.addEventListener('click', () => {
+    if (!window.vuelo.paused || window.vuelo.done)
         type(any_key);
-        return;
-    }
-    const box = view.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) / box.width * screen_width);
-    const y = Math.floor((event.clientY - box.top) / box.height * screen_height);
-    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height)
-        window.vuelo.inspect(x, y);
 });

@@ -46,18 +46,21 @@ function crt_overlay(width, height) {
     return overlay;
 }
 
-export const looks = {
-    sharp(context, width, height) {
-        context.imageSmoothingEnabled = true;
-        context.imageSmoothingQuality = 'low';
-        context.drawImage(whole_scaled(width, height), 0, 0, width, height);
-    },
-    pixels(context, width, height) {
+function sharp(context, width, height) {
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(whole_scaled(width, height), 0, 0, width, height);
+}
+
+// By name, as ?look and the Look menu give it; a Map, so no name but these is a look.
+export const looks = new Map([
+    ['sharp', sharp],
+    ['pixels', (context, width, height) => {
         context.imageSmoothingEnabled = false;
         context.drawImage(screen, 0, 0, width, height);
-    },
-    crt(context, width, height) {
-        looks.sharp(context, width, height);
+    }],
+    ['crt', (context, width, height) => {
+        sharp(context, width, height);
         context.globalCompositeOperation = 'multiply';
         context.drawImage(crt_overlay(width, height), 0, 0);
         context.globalCompositeOperation = 'lighter';
@@ -65,5 +68,5 @@ export const looks = {
         context.drawImage(whole, 0, 0, width, height);
         context.globalAlpha = 1;
         context.globalCompositeOperation = 'source-over';
-    },
-};
+    }],
+]);

@@ -1,20 +1,20 @@
 // The flight's shading mode as the keys the demo was given set it (it starts in 3, and a mode
 // key selects its mode at once), on the mode buttons; in the wave no mode is in force.
 export const scene = {number: 0, mode: 3};
-export const mode_keys = {0xFA: 1, 0x26: 2, 0xA8: 3};
+export const mode_keys = new Map([[0xFA, 1], [0x26, 2], [0xA8, 3]]);
 const mode_buttons = [...document.querySelectorAll('button.mode')];
 const key_buttons = [...document.querySelectorAll('button[data-key]:not(.mode)')];
 
-// Once the run is over, no key does anything.
+// Keys do something once the program runs, and until the run is over; mode keys in the flight.
 export function show_mode() {
     const over = window.vuelo.done;
     for (const button of mode_buttons) {
         const on = !over && scene.number === 1 && Number(button.dataset.mode) === scene.mode;
         button.setAttribute('aria-pressed', String(on));
-        button.disabled = scene.number > 1 || over;
+        button.disabled = scene.number !== 1 || over;
     }
     for (const button of key_buttons)
-        button.disabled = over;
+        button.disabled = over || !window.vuelo.running;
 }
 
 // The shading mode at the frame shown, from the keys logged before it: after a jump the page
@@ -23,8 +23,8 @@ export function mode_at(frame) {
     let mode = 3;
     for (const item of key_log().split(',')) {
         const [byte, after] = item.split('@').map(Number);
-        if (after < frame && byte in mode_keys)
-            mode = mode_keys[byte];
+        if (after < frame && mode_keys.has(byte))
+            mode = mode_keys.get(byte);
     }
     return mode;
 }

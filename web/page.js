@@ -4,32 +4,35 @@
 // status, console and dumped frames) and its time controls: pause(), play(), step(n), seek(frame),
 // the frame shown (`frame`, `paused`), screen(), that frame as --dump-raw writes it, and
 // inspect(x, y), how its pixel (x, y) was drawn. Each concern is a module of its own.
-import {answer_inspect, hide_inspector} from './inspector.js';
+import {answer_inspect, follow_pixel, frame_changed} from './inspector.js';
 import {next_typed} from './keys.js';
 import {mode_at, mode_keys, scene, show_mode} from './modes.js';
-import {load_program} from './program.js';
+import {load_program, program_failed} from './program.js';
 import './recording.js';
-import {frame_bytes, show_frame} from './screen.js';
+import {frame_bytes, keep_frame, paint_screen} from './screen.js';
 import './share.js';
 import {console_text, show_status, waiting_for_key} from './status.js';
-import {controls, show_time} from './time_controls.js';
+import {controls, show_seek, show_time} from './time_controls.js';
 import {draw_view, fit_screen, invalidate} from './view.js';
 
-window.vuelo = {frames: 0, frame: 0, paused: false, fast: false, scene: 0, done: false,
-                status: undefined, console: '', errors: '', dumps: {}};
+window.vuelo = {running: false, frames: 0, frame: 0, paused: false, fast: false, seeking: 0,
+                scene: 0, done: false, status: undefined, console: '', errors: '', dumps: {}};
 Object.assign(window.vuelo, controls);
 
 const vuelo_page = {
-    draw(heap, pointer, vga, dac) {
-        show_frame(heap, pointer, vga, dac);
-        invalidate();
+    draw: keep_frame,
+    paint() {
+        if (paint_screen())
+            invalidate();
     },
     inspected: answer_inspect,
     // Where the run is; a frame that does not follow the last one was reached by going back or on.
+    // Playing on, the status line shows it at the next refresh; anything else at once.
     time(frame, scenes, paused, fast) {
         const v = window.vuelo, jumped = frame !== v.frame + 1 && frame !== v.frame;
+        const changed = jumped || Boolean(paused) !== v.paused || Boolean(fast) !== v.fast;
         if (frame !== v.frame)
-            hide_inspector(); // it told of another frame
+            frame_changed(paused);
         Object.assign(v, {frame, paused: Boolean(paused), fast: Boolean(fast)});
         if (scenes !== scene.number || jumped) {
             v.scene = scene.number = scenes;
@@ -37,7 +40,8 @@ const vuelo_page = {
                 scene.mode = mode_at(frame);
             show_mode();
         }
-        show_time();
+        if (changed || paused)
+            show_time();
     },
     frame(number) {
         window.vuelo.frames = number;
@@ -48,18 +52,19 @@ const vuelo_page = {
     },
     console: console_text,
     waiting_for_key,
-    resume(wake, value, exit_status) {
+    // The program goes on from a browser callback; what it throws ends the run, in one line.
+    resume(wake, value) {
         try {
             wake(value);
         } catch (error) {
-            if (!(error instanceof exit_status))
-                throw error;
+            program_failed(error);
         }
     },
+    seeking: show_seek,
     typed: next_typed,
     key_typed(byte) {
-        if (scene.number === 1 && byte in mode_keys) {
-            scene.mode = mode_keys[byte];
+        if (scene.number === 1 && mode_keys.has(byte)) {
+            scene.mode = mode_keys.get(byte);
             show_mode();
             show_status();
         }
@@ -73,6 +78,7 @@ window.vuelo_page = vuelo_page;
 function refresh() {
     show_status();
     show_time();
+    follow_pixel();
     draw_view();
     requestAnimationFrame(refresh);
 }

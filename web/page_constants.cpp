@@ -1,6 +1,8 @@
 // The facts the page's scripts need of the program, from where the program states them: the
-// frame's size and the DAC's (the screen, dumps), and the landscape march's constants (the
-// inspector's cross-section). web/constants.js reads them once the program is loaded.
+// frame's size and the DAC's (the screen, dumps), the landscape march's constants (the
+// inspector's cross-section) and the largest frame number (the queries). web/constants.js reads
+// them once the program is loaded.
+#include "command_line/scripts.h"
 #include "data_files.h"
 #include "mode13h.h"
 #include "terrain/march.h"
@@ -37,5 +39,8 @@ EMSCRIPTEN_KEEPALIVE int vuelo_column_samples() {
 }
 EMSCRIPTEN_KEEPALIVE int vuelo_row_steps() {
     return row_steps;
+}
+EMSCRIPTEN_KEEPALIVE long vuelo_max_frame_number() {
+    return max_frame_number;
 }
 }

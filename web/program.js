@@ -2,18 +2,21 @@
 // and error, its start once the data set is made, and its end.
 import {read_constants} from './constants.js';
 import {scene, show_mode} from './modes.js';
-import {command_line, query, query_error} from './query.js';
-import {size_screen} from './screen.js';
+import {command_line, help_text, query, query_error} from './query.js';
+import {paint_screen, size_screen} from './screen.js';
 import {console_box, progress, show_error, show_status} from './status.js';
+import {show_seek} from './time_controls.js';
 import {draw_view, invalidate} from './view.js';
 
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
 
-// Where nothing was shown and nothing will be, the screen and what acts on it go.
+// The controls that act on the screen, which are of use once the program runs (index.html has them
+// disabled until then); where nothing was shown and nothing will be, the screen goes too.
+const screen_controls = ['fullscreen', 'screenshot', 'record', 'look'];
 function hide_screen() {
     document.getElementById('screen-box').hidden = true;
-    for (const id of ['fullscreen', 'screenshot', 'record'])
+    for (const id of screen_controls)
         document.getElementById(id).disabled = true;
 }
 
@@ -42,10 +45,25 @@ function finish(status) {
         if (query.has('help') || query.has('version'))
             console_box.textContent = window.vuelo.console;
     }
+    show_seek(0, 0);
     show_mode();
     show_status();
+    paint_screen();
     invalidate();
     draw_view();
+}
+
+// What the program threw, or a failure of the page's own code it called: the run is over, and
+// the status line says so. Its exit (ExitStatus) is no failure.
+export function program_failed(error) {
+    if (error instanceof ExitStatus)
+        return;
+    console.error(error);
+    const what = typeof error === 'number' ? 'an exception the program did not catch'
+                 : error instanceof Error  ? `${error.name}: ${error.message}`
+                                           : String(error);
+    window.vuelo.failure = `The run stopped at frame ${window.vuelo.frames}: ${what}.`;
+    finish(1);
 }
 document.getElementById('fly-again').addEventListener('click', () => location.reload());
 
@@ -74,10 +92,16 @@ const settings = {
         read_constants(Module);
         size_screen();
         window.vuelo.started = performance.now();
+        // A query refused is refused in the page's words, and ?help is the page's list.
         const wrong = query_error();
         if (wrong) {
-            stderr.push(...new TextEncoder().encode(`vuelo: ${wrong}\n`));
+            stderr.push(...new TextEncoder().encode(wrong + '\n'));
             finish(2);
+            return;
+        }
+        if (query.has('help')) {
+            stdout.push(...new TextEncoder().encode(help_text()));
+            finish(0);
             return;
         }
         const made = Module.ccall('vuelo_make_data_set', 'number', ['string', 'string'],
@@ -87,19 +111,27 @@ const settings = {
             return;
         }
         progress.loading = '';
+        window.vuelo.running = true;
+        for (const id of screen_controls)
+            document.getElementById(id).disabled = false;
+        show_mode();
         // callMain returns when main first waits for the browser; the program then goes on from
         // browser callbacks, and its return from main ends it as exit() would.
-        Module.callMain(command_line());
+        try {
+            Module.callMain(command_line());
+        } catch (error) {
+            program_failed(error);
+            return;
+        }
         if (Asyncify.currData)
-            Asyncify.whenDone().then(status => Module._exit(status)).catch(error => {
-                if (!(error instanceof ExitStatus))
-                    throw error;
-            });
+            Asyncify.whenDone().then(status => Module._exit(status)).catch(program_failed);
     },
     onExit: finish,
     onAbort(what) {
-        show_error(typeof what === 'string' ? `vuelo stopped: ${what}`
-                                            : 'The program (vuelo.wasm) could not be loaded.');
+        if (typeof what === 'string')
+            program_failed(new Error(what));
+        else
+            show_error('The program (vuelo.wasm) could not be loaded.');
         finish(1);
     },
 };

@@ -1,6 +1,13 @@
-// What the page saves of the screen: the screenshot, the frame at its own size with each pixel
-// its exact colour, and the recording, 960 x 720 (4:3 as the screen was) in the look shown.
-import {screen} from './screen.js';
+// What the page saves of the screen: the screenshot, an indexed PNG of the frame at its own size
+// as the desktop writes one, each pixel its index into the DAC's colours, with the seed (when
+// given), the frame, the key log as a --keys script and the frame's Share link as its texts; and
+// the recording, 960 x 720 (4:3 as the screen was) in the look shown.
+import {frame_size, screen_height, screen_width} from './constants.js';
+import {key_log} from './modes.js';
+import {indexed_png} from './png.js';
+import {query} from './query.js';
+import {shown_palette, shown_screen} from './screen.js';
+import {share_url} from './share.js';
 import {show_error} from './status.js';
 import {draw_into, draw_view, invalidate} from './view.js';
 
@@ -12,13 +19,20 @@ function save(blob, name) {
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
+// The frame shown: where the time controls are, or on virtual time the last one computed.
+const frame_shown = () => window.vuelo.frame || window.vuelo.frames;
+
 function frame_name() {
-    return 'vuelo-' + String(window.vuelo.frames).padStart(6, '0');
+    return 'vuelo-' + String(frame_shown()).padStart(6, '0');
 }
 
-document.getElementById('screenshot').addEventListener('click', event => {
+document.getElementById('screenshot').addEventListener('click', async event => {
     event.currentTarget.blur();
-    screen.toBlob(blob => save(blob, frame_name() + '.png'), 'image/png');
+    const frame = frame_shown(), pixels = shown_screen().subarray(0, frame_size);
+    const texts = [...(query.has('seed') ? [['seed', query.get('seed')]] : []),
+                   ['frame', String(frame)], ['keys', key_log()], ['link', share_url(frame)]];
+    save(await indexed_png(screen_width, screen_height, pixels, shown_palette(), texts),
+         frame_name() + '.png');
 });
 
 // Recordings are in the first of these types the browser can write.

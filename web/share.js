@@ -1,22 +1,19 @@
 // Share: a link to the frame shown, with the seed and every key the run was given, so the page
-// it opens runs to that frame and shows it paused.
+// it opens runs to that frame and shows it paused. They go in the fragment, which no server
+// sees, so however many keys the run was given the link opens.
 import {key_log} from './modes.js';
-import {query} from './query.js';
+import {moment_link, query} from './query.js';
 
 const share_box = document.getElementById('share-box');
 const share_link = document.getElementById('share-link');
 const share_note = document.getElementById('share-note');
 
-function share_url() {
+// The link to frame `frame` of this run.
+export function share_url(frame = window.vuelo.frame) {
     const log = key_log();
-    let url = location.origin + location.pathname + '?seed=' +
-              encodeURIComponent(query.get('seed') ?? '1');
-    if (log)
-        url += '&keys=' + log;
-    url += '&pause-at=' + window.vuelo.frame;
-    if (query.has('look'))
-        url += '&look=' + encodeURIComponent(query.get('look'));
-    return url;
+    return moment_link([['seed', query.get('seed') ?? '1'], ...(log ? [['keys', log]] : []),
+                        ['pause-at', String(frame)],
+                        ...(query.has('look') ? [['look', query.get('look')]] : [])]);
 }
 
 document.getElementById('share').addEventListener('click', async event => {

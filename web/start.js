@@ -10,7 +10,9 @@ if (location.protocol === 'file:') {
     for (const button of document.querySelectorAll(
              '#time-controls button, #fullscreen, #screenshot, #record'))
         button.disabled = true;
-    document.getElementById('seed').value = new URLSearchParams(location.search).get('seed') ?? '1';
+    const given = new URLSearchParams([...new URLSearchParams(location.search),
+                                       ...new URLSearchParams(location.hash.slice(1))]);
+    document.getElementById('seed').value = given.get('seed') ?? '1';
 } else {
     const script = document.createElement('script');
     script.type = 'module';

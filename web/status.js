@@ -2,6 +2,7 @@
 // what there is to see, a run on virtual time), how it ended, what went wrong, and the console.
 import {scene} from './modes.js';
 import {query} from './query.js';
+import {seek} from './time_controls.js';
 
 export const console_box = document.getElementById('console');
 const message_box = document.getElementById('message'); // over the screen while a key is awaited
@@ -24,10 +25,17 @@ export function show_error(text) {
     error_line.hidden = false;
 }
 
+// A run that failed says why in its one line: the program's last line on standard error, or what
+// stopped it.
 function status_text() {
     const v = window.vuelo;
+    if (v.failure)
+        return v.failure;
     if (v.done && scene.number === 0 && !progress.waited)
         return v.status === 0 ? '' : 'Nothing ran.'; // the text shown, or the line saying why
+    const last_error = v.errors.trim().split('\n').pop().replace(/^vuelo: /, '');
+    if (v.done && v.status !== 0 && last_error)
+        return `The run ended with status ${v.status}: ${last_error}.`;
     if (v.done)
         return v.status === 0 ? `The run is over (${v.frames} frames).`
                               : `The run ended with status ${v.status}.`;
@@ -35,6 +43,8 @@ function status_text() {
         return progress.loading;
     if (progress.waiting)
         return 'Press a key.';
+    if (seek.target)
+        return `Going to frame ${seek.target}: ${Math.floor(100 * seek.done)}%`;
     if (query.has('headless'))
         return `Computing frame ${v.frames} on virtual time…`;
     if (scene.number === 1)

@@ -2,7 +2,7 @@
 // look chosen (?look or the Look menu), and in full screen.
 import {known} from './constants.js';
 import {looks} from './looks.js';
-import {query} from './query.js';
+import {link_with, query} from './query.js';
 
 export const view = document.getElementById('view');
 const view_context = view.getContext('2d');
@@ -43,7 +43,7 @@ addEventListener('resize', fit_screen);
 document.addEventListener('fullscreenchange', fit_screen);
 short_landscape.addEventListener('change', fit_screen);
 
-let look = looks[query.get('look')] ? query.get('look') : 'sharp';
+let look = looks.has(query.get('look')) ? query.get('look') : 'sharp';
 let drawn = false; // the view shows the frame on the screen canvas
 let recording = null; // a recording's canvas and its context
 
@@ -61,9 +61,9 @@ export function draw_into(canvas) {
 export function draw_view() {
     if (drawn || !known)
         return;
-    looks[look](view_context, view.width, view.height);
+    looks.get(look)(view_context, view.width, view.height);
     if (recording)
-        looks[look](recording.context, recording.canvas.width, recording.canvas.height);
+        looks.get(look)(recording.context, recording.canvas.width, recording.canvas.height);
     drawn = true;
 }
 
@@ -71,12 +71,7 @@ const look_menu = document.getElementById('look');
 look_menu.value = look;
 look_menu.addEventListener('change', () => {
     look = look_menu.value;
-    const next = new URLSearchParams(location.search);
-    if (look === 'sharp')
-        next.delete('look');
-    else
-        next.set('look', look);
-    history.replaceState(null, '', '?' + next.toString().replace(/=(?=&|$)/g, ''));
+    history.replaceState(null, '', link_with('look', look === 'sharp' ? null : look));
     look_menu.blur();
     drawn = false;
 });

@@ -49,21 +49,23 @@ std::string parse_moment_link(const std::string &link, std::map<std::string, std
     if (link.size() > longest_moment_link)
         return "the link is " + std::to_string(link.size()) + " characters long; a moment's is " +
                "at most " + std::to_string(longest_moment_link);
+    // The page puts its moment in the fragment (#...); older links have it in the query (?...).
     std::string query = link;
     if (starts_with_nocase(link, "http://") || starts_with_nocase(link, "https://")) {
-        const auto mark = link.find('?');
+        const auto mark = link.find_first_of("?#");
         if (mark == std::string::npos)
-            return "the link " + in_quotes(link) + " holds no query (?seed=N&keys=...&pause-at=F)";
+            return "the link " + in_quotes(link) +
+                   " holds no moment (#seed=N&keys=...&pause-at=F, or ?seed=N...)";
         query = link.substr(mark + 1);
     } else if (link.find("://") != std::string::npos || link.find(':') < link.find('=')) {
-        return "a moment is the page's link (http:// or https://) or its query, not " +
+        return "a moment is the page's link (http:// or https://), its fragment or its query, "
+               "not " +
                in_quotes(link.substr(0, 60));
-    } else if (!query.empty() && query[0] == '?') {
+    } else if (!query.empty() && (query[0] == '?' || query[0] == '#')) {
         query.erase(0, 1);
     }
-    if (const auto hash = query.find('#'); hash != std::string::npos)
-        return "the link ends in a fragment " + in_quotes(query.substr(hash, 60)) +
-               ", which a moment does not hold";
+    // A query and a fragment both: their fields together, each once.
+    std::replace(query.begin(), query.end(), '#', '&');
     std::size_t start = 0;
     while (start <= query.size()) {
         const auto end = std::min(query.find('&', start), query.size());

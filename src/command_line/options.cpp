@@ -154,7 +154,8 @@ const pc_options &parse_options(int argc, char **argv) {
               "directory ($XDG_CACHE_HOME/vuelo/seed-N, ~/.cache/vuelo/seed-N) and reused after"),
         value(
             "moment", "LINK", "the page's Share link (http:// or https://) or its query", false,
-            "Open a moment the page shared, ?seed=N&keys=SCRIPT&pause-at=F (with look= and "
+            "Open a moment the page shared, #seed=N&keys=SCRIPT&pause-at=F (or ?seed=...; with "
+            "look= and "
             "view=exact|hd if it says so): its seed's data set and its keys, paused at its frame"),
         value("keys", "SCRIPT", "KEY@FRAME items separated by commas, or @FILE", false,
               "Keys to type, comma-separated KEY@FRAME: KEY is 0xHH, esc, enter, space, amp, "

@@ -13,35 +13,52 @@
 #include "pc/machine.h"
 #include "study/inspect.h"
 #include "study/key_log.h"
+#include "study/replay.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
-// Both resolve from a browser callback, so the C++ stack is suspended meanwhile. The program
-// may end while it runs again from there; its exit is then no error of the callback's.
+// Each resolves from a browser callback, so the C++ stack is suspended meanwhile; the page
+// resumes the program, which may end or fail from there. Only then can the browser show
+// anything, so the page paints the last frame drawn as the program hands back the event loop.
 EM_JS(double, web_next_refresh, (), {
     return Asyncify.handleSleep(function(wake) {
-        requestAnimationFrame(function(time) { vuelo_page.resume(wake, time, ExitStatus); });
+        vuelo_page.paint();
+        requestAnimationFrame(function(time) { vuelo_page.resume(wake, time); });
     });
 });
 // A task of its own, without the clamp browsers put on chains of zero-delay timers.
 EM_JS(void, web_yield, (), {
     return Asyncify.handleSleep(function(wake) {
+        vuelo_page.paint();
         const channel = new MessageChannel();
         channel.port1.onmessage = function() {
-            vuelo_page.resume(wake, 0, ExitStatus);
+            vuelo_page.resume(wake, 0);
         };
         channel.port2.postMessage(0);
     });
 });
+EM_JS(void, web_sleep, (double milliseconds), {
+    return Asyncify.handleSleep(function(wake) {
+        vuelo_page.paint();
+        setTimeout(
+            function() { vuelo_page.resume(wake, 0); }, milliseconds);
+    });
+});
 
-// The frame as the canvas takes it, and as video memory and the DAC.
-EM_JS(void, web_draw, (const std::uint8_t *rgba, const std::uint8_t *vga, const std::uint8_t *dac),
-      { vuelo_page.draw(HEAPU8, rgba, vga, dac); });
+// The frame as video memory and the DAC, and the DAC's 256 colours as the canvas takes them
+// (RGBA).
+EM_JS(void, web_draw,
+      (const std::uint8_t *vga, const std::uint8_t *dac, const std::uint32_t *colours),
+      { vuelo_page.draw(HEAPU8, vga, dac, colours); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
 EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
@@ -50,7 +67,7 @@ EM_JS(void, web_waiting_for_key, (bool waiting), { vuelo_page.waiting_for_key(wa
 // a key: `key_base` plus 1 with Alt, 2 with Ctrl and 4 held down, its KeyboardEvent code and
 // key names copied into `code` and `key`, each of `size` bytes; or a time control from outside:
 // `control_base` plus its place in `controls`, its frame (or frames, for a step; for an inspect
-// the pixel, y * 320 + x) in `frame`.
+// the pixel, y * 320 + x) in `frame`. Stop ends a seek on the frame it has reached.
 EM_JS(int, web_typed,
       (char *code, char *key, int size, int key_base, int control_base, double *frame), {
           const item = vuelo_page.typed();
@@ -59,7 +76,7 @@ EM_JS(int, web_typed,
           if ('control' in item) {
               HEAPF64[frame >> 3] = item.frame || 0;
               return control_base +
-                     [ 'pause', 'play', 'seek', 'step', 'inspect' ].indexOf(item.control);
+                     [ 'pause', 'play', 'seek', 'step', 'inspect', 'stop' ].indexOf(item.control);
           }
           stringToUTF8(item.code, code, size);
           stringToUTF8(item.key, key, size);
@@ -77,28 +94,40 @@ EM_JS(void, web_inspected, (const char *record, const std::uint8_t *heights, int
 // Each byte typed goes to the page as well, which shows the shading mode it selects.
 EM_JS(void, web_key_typed, (int byte), { vuelo_page.key_typed(byte); });
 
+// A seek that takes more than one slice: on its way to frame `target`, `done` of the way there;
+// `target` 0 once it has ended.
+EM_JS(void, web_seeking, (long target, double done), { vuelo_page.seeking(target, done); });
+
 namespace {
 
 constexpr int typed_key = 256;     // what web_typed adds to a key's modifiers
 constexpr int typed_control = 264; // and to a time control's number
 // A batch of virtual-time frames ends after this much work, so the page stays responsive.
 constexpr double headless_batch_ms = 40;
+// A seek runs frames through unseen in slices of about this long, each ending on a frame shown
+// where the page takes its turn, so the browser never waits long and Stop can end the seek there.
+constexpr double slice_ms = 30;
 
-std::uint32_t rgba[frame_size]; // the screen as the canvas takes it
-double refresh_time;            // of the display refresh the current frames belong to
-double next_due;                // when the next frame is due, on the refresh's clock
+double refresh_time; // of the display refresh the current frames belong to
+double next_due;     // when the next frame is due, on the refresh's clock
 double batch_start;
 bool started;
+bool powered_on; // the run's first mode set has come
+
+struct {
+    long target;     // the frame a seek goes to; 0 when none is under way
+    long from;       // where it began: the frame shown, or 0 when it went back to power-on
+    long slice_from; // where the slice under way began
+    double slice_start;
+    double frames_per_ms = 50; // the pace of the last slice
+} seek;
 
 void draw() {
     std::uint32_t colours[256];
     const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
-    for (std::size_t i = 0; i < frame_size; ++i)
-        rgba[i] = colours[machine.video_memory[i]];
-    web_draw(reinterpret_cast<const std::uint8_t *>(rgba), machine.video_memory,
-             &machine.dac[0][0]);
+    web_draw(machine.video_memory, &machine.dac[0][0], colours);
 }
 
 void type(std::uint8_t byte) {
@@ -109,6 +138,48 @@ void type(std::uint8_t byte) {
 void report_time() {
     web_time(time_controls_shown(), machine.scenes_begun, time_controls_paused(),
              time_controls_fast());
+}
+
+// Paused with another frame asked for: what comes next waits until that frame is shown.
+bool frame_asked() {
+    return time_controls_paused() && !time_controls_holding();
+}
+
+// The frame the time controls asked for: the first one the replay shows, as it passes through
+// every frame before it. Found by halving, since the time controls keep it to themselves.
+long frame_asked_for() {
+    long low = 1, high = std::numeric_limits<long>::max();
+    while (low < high) {
+        const long middle = low + (high - low) / 2;
+        if (replay_hidden(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void end_seek() {
+    if (seek.target != 0 && !options().headless)
+        web_seeking(0, 1);
+    seek.target = 0;
+}
+
+// The next slice from frame `at`: as far as the last slice's pace goes in a slice's time, or to
+// the end.
+void next_slice(long at) {
+    const long reach = std::max(1L, static_cast<long>(seek.frames_per_ms * slice_ms));
+    seek.slice_from = at;
+    seek.slice_start = emscripten_get_now();
+    time_controls_seek(seek.target - at > reach ? at + reach : seek.target);
+}
+
+// The time controls have just asked for a frame, which is reached in slices; going back, the
+// run starts again from power-on.
+void seek_in_slices() {
+    seek.target = frame_asked_for();
+    seek.from = seek.target <= machine.frames_presented ? 0 : machine.frames_presented;
+    next_slice(seek.from);
 }
 
 void control(int number, double frame) {
@@ -125,19 +196,19 @@ void control(int number, double frame) {
     case 3:
         time_controls_seek(time_controls_shown() + static_cast<long>(frame));
         break;
-    default: {
+    case 4: {
         const long pixel = static_cast<long>(frame);
         if (pixel < 0 || pixel >= long(frame_size) ||
             !time_controls_inspect(int(pixel % screen_width), int(pixel / screen_width)))
             web_inspected("", nullptr, 0);
         break;
     }
+    default:
+        end_seek();
+        return;
     }
-}
-
-// Paused with another frame asked for: what comes next waits until that frame is shown.
-bool frame_asked() {
-    return time_controls_paused() && !time_controls_holding();
+    if (frame_asked())
+        seek_in_slices();
 }
 
 // A headless page takes no keys: its runs follow the key script alone, as on the desktop.
@@ -154,8 +225,11 @@ void take_typed() {
         }
         if (item >= typed_key) {
             const int modifiers = item - typed_key;
-            if (time_controls_key(time_key_named(code), (modifiers & 4) != 0))
+            if (time_controls_key(time_key_named(code), (modifiers & 4) != 0)) {
+                if (frame_asked())
+                    seek_in_slices();
                 continue;
+            }
             const held_keys held{(modifiers & 1) != 0, (modifiers & 2) != 0};
             for (const std::uint8_t byte : dos_key_bytes(code, key, held))
                 type(byte);
@@ -199,8 +273,38 @@ void run_on() {
     batch_start = emscripten_get_now();
 }
 
-// Every scene begins with a mode set, so the page counts scenes by them.
+// A frame shown while seeking ends a slice: true when the next slice is asked for, so the run
+// goes on unseen; false when the seek is over, landed, stopped or played on from there.
+bool seek_goes_on(long frame) {
+    seek.frames_per_ms =
+        (frame - seek.slice_from) / std::max(1.0, emscripten_get_now() - seek.slice_start);
+    if (frame >= seek.target) {
+        end_seek();
+        return false;
+    }
+    if (!options().headless) {
+        web_seeking(seek.target, double(frame - seek.from) / double(seek.target - seek.from));
+        web_yield();
+        take_typed();
+        if (seek.target == 0 || !time_controls_paused()) {
+            end_seek();
+            return false;
+        }
+        if (!time_controls_holding())
+            return true; // another seek, already under way
+    }
+    next_slice(frame);
+    return true;
+}
+
+// Every scene begins with a mode set, so the page counts scenes by them. The first one comes
+// before any frame: --pause-at's frame is reached in slices from there.
 void mode_set() {
+    if (!powered_on) {
+        powered_on = true;
+        if (options().pause_at > 1)
+            seek_in_slices();
+    }
     web_mode_set();
     draw();
 }
@@ -212,6 +316,8 @@ void console(const char *text) {
 void frame_shown(long frame) {
     web_frame_count(frame);
     if (options().headless) {
+        if (seek.target != 0)
+            seek_goes_on(frame);
         run_on();
         return;
     }
@@ -222,6 +328,8 @@ void frame_shown(long frame) {
         const std::vector<std::uint8_t> column = inspect_answer_column();
         web_inspected(answer.record.c_str(), column.data(), static_cast<int>(column.size()));
     }
+    if (seek.target != 0 && seek_goes_on(frame))
+        return;
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;
@@ -261,8 +369,15 @@ bool wait_key() {
 void delay(unsigned milliseconds) {
     if (options().headless)
         return;
-    emscripten_sleep(milliseconds);
+    web_sleep(milliseconds);
     take_typed();
+}
+
+// Memory runs out (a run may keep much on its way to a far frame): one line, and the run ends.
+void out_of_memory() {
+    std::fprintf(stderr, "vuelo: the page ran out of memory at frame %ld\n",
+                 machine.frames_presented + 1);
+    std::exit(1);
 }
 
 void frame_passed(long) {}
@@ -281,6 +396,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char *vuelo_key_log() {
 }
 
 const host &chosen_host_power_on() {
+    std::set_new_handler(out_of_memory);
     batch_start = emscripten_get_now();
     time_controls_start();
     // However the run ends, the page keeps its last frame.

@@ -28,6 +28,11 @@ TEST(moment_link, reads_the_pages_links_and_bare_queries) {
         {"?seed=3&keys=esc%4010%2Cq%4020", {{"seed", "3"}, {"keys", "esc@10,q@20"}}},
         {"seed=3&&pause-at=5&", {{"seed", "3"}, {"pause-at", "5"}}},
         {"keys=+@5", {{"keys", " @5"}}},
+        // The page's Share link carries its moment in the fragment.
+        {"https://example.org/vuelo/#seed=7&keys=esc@30&pause-at=40&view=hd",
+         {{"seed", "7"}, {"keys", "esc@30"}, {"pause-at", "40"}, {"view", "hd"}}},
+        {"#pause-at=9&look=pixels", {{"pause-at", "9"}, {"look", "pixels"}}},
+        {"https://example.org/?seed=2#pause-at=5", {{"seed", "2"}, {"pause-at", "5"}}},
         {"", {}},
     };
     for (const auto &c : cases) {
@@ -43,14 +48,15 @@ TEST(moment_link, refuses_what_a_moment_does_not_hold) {
         const char *reason; // a part of the one line
     } cases[] = {
         {"ftp://example.org/?seed=1", "not 'ftp://example.org/?seed=1'"},
-        {"javascript:alert(1)", "the page's link (http:// or https://) or its query"},
-        {"https://example.org/vuelo/", "holds no query"},
+        {"javascript:alert(1)", "the page's link (http:// or https://), its fragment or its query"},
+        {"https://example.org/vuelo/", "holds no moment"},
         {"?seed=1&frames=9", "holds 'frames', which a moment does not"},
         {"?seed=1&seed=2", "gives seed twice"},
         {"?seed=%zz", "bad escape '%zz'"},
         {"?seed=1%4", "bad escape '%4'"},
         {"?keys=esc@1%", "bad escape '%'"},
-        {"?seed=1#top", "fragment '#top'"},
+        {"?seed=1#top", "holds 'top', which a moment does not"},
+        {"?seed=1#seed=2", "gives seed twice"},
         {"?" + std::string(70000, 'a'), "at most 65536"},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,6 @@
 // Times the web page in headless Chromium beside the desktop program: frames a second of a live
-// run over 10 seconds (paced at 70), a 2,000-frame headless run, and the time controls ten
-// minutes (42,000 frames) into a run: one frame back and jumps. Prints figures only.
+// run over 10 seconds (paced at 70), what a frame costs against the desktop's, and the time
+// controls ten minutes (42,000 frames) into a run: one frame back and jumps. Prints figures only.
 // Usage: node measure.mjs PAGE_DIR VUELO VUELO_DATA
 import {launch, make_data_set, serve} from './page.mjs';
 
@@ -31,25 +31,43 @@ try {
                 `${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(2)} frames a second ` +
                 `(display refresh ${refresh.toFixed(1)} Hz)`);
 
-    const runs = [];
-    for (let i = 0; i < 3; ++i) {
-        await page.goto(server.url + '?headless&frames=2000');
+    // What a frame costs: the time of a run of `frames` frames less that of a run of one, the least
+    // of ten, on the desktop (headless) and in the page, on virtual time (headless) and shown as
+    // fast as computed (fps=0), each frame drawn on the page.
+    const frames = 3000, rounds = 10;
+    const page_seconds = async query => {
+        await page.goto(server.url + '?' + query);
         await page.waitForFunction(() => window.vuelo.done, null, {timeout: 600000});
-        runs.push(await page.evaluate(() => window.vuelo.seconds));
-    }
+        return page.evaluate(() => window.vuelo.seconds);
+    };
     const data = make_data_set(vuelo_data);
-    const native = [];
-    for (let i = 0; i < 3; ++i) {
+    const desktop_seconds = count => {
         const start = process.hrtime.bigint();
-        spawnSync(vuelo, ['--headless', `--data=${data}`, '--frames=2000']);
-        native.push(Number(process.hrtime.bigint() - start) / 1e9);
-    }
+        spawnSync(vuelo, ['--headless', `--data=${data}`, `--frames=${count}`, '--jobs=1']);
+        return Number(process.hrtime.bigint() - start) / 1e9;
+    };
+    const least = {desktop: [Infinity, Infinity], headless: [Infinity, Infinity],
+                   shown: [Infinity, Infinity]};
+    const keep = (which, count, seconds) => {
+        const slot = count === 1 ? 0 : 1;
+        least[which][slot] = Math.min(least[which][slot], seconds);
+    };
+    for (let round = 0; round < rounds; ++round)
+        for (const count of [1, frames]) {
+            keep('desktop', count, desktop_seconds(count));
+            keep('headless', count, await page_seconds(`headless&frames=${count}`));
+            keep('shown', count, await page_seconds(`fps=0&frames=${count}`));
+        }
     fs.rmSync(data, {recursive: true});
-    const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-    console.log(`headless, 2,000 frames: page ${median(runs).toFixed(2)} s, desktop ` +
-                `${median(native).toFixed(2)} s (medians of 3), ratio ` +
-                `${(median(runs) / median(native)).toFixed(1)}`);
+    const per_frame = ([one, many]) => (many - one) / (frames - 1) * 1e6;
+    const desktop = per_frame(least.desktop);
+    for (const [what, which] of [['on virtual time (headless)', 'headless'],
+                                 ['shown as fast as computed (fps=0)', 'shown']])
+        console.log(`a frame ${what}: page ${per_frame(least[which]).toFixed(0)} us, desktop ` +
+                    `${desktop.toFixed(0)} us headless, ratio ` +
+                    `${(per_frame(least[which]) / desktop).toFixed(2)} (least of ${rounds})`);
 
+    const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
     // Milliseconds from asking for a frame to its being shown, polled as often as the page lets.
     const shown_after = (call, frame) => page.evaluate(([call, frame]) => new Promise(resolve => {
         const start = performance.now();

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const types = {
     '.html': 'text/html',
@@ -166,4 +167,42 @@ export function rgb_of(dump, i) {
     const entry = 64000 + 3 * dump[i];
     const widen = v => (v << 2) | (v >> 4);
     return (widen(dump[entry]) << 16) | (widen(dump[entry + 1]) << 8) | widen(dump[entry + 2]);
+}
+
+// A PNG as a decoder reads it: its header, palette (three bytes a colour), each pixel's value
+// (one byte a pixel, after undoing each row's filter) and its text chunks; CRCs are checked by
+// `identify`, which reads the file apart from this.
+export function read_png(bytes) {
+    const chunks = [];
+    for (let at = 8; at < bytes.length;) {
+        const length = bytes.readUInt32BE(at);
+        chunks.push({type: bytes.toString('latin1', at + 4, at + 8),
+                     data: bytes.subarray(at + 8, at + 8 + length)});
+        at += 12 + length;
+    }
+    const header = chunks.find(c => c.type === 'IHDR').data;
+    const [width, height] = [header.readUInt32BE(0), header.readUInt32BE(4)];
+    const rows = zlib.inflateSync(Buffer.concat(chunks.filter(c => c.type === 'IDAT')
+                                                    .map(c => c.data)));
+    const pixels = Buffer.alloc(width * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = rows[y * (width + 1)], row = rows.subarray(y * (width + 1) + 1);
+        for (let x = 0; x < width; ++x) {
+            const a = x > 0 ? pixels[y * width + x - 1] : 0, b = y > 0 ? pixels[(y - 1) * width + x] : 0;
+            const c = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
+            const paeth = () => {
+                const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            };
+            const predicted = [0, a, b, (a + b) >> 1, filter === 4 ? paeth() : 0][filter];
+            pixels[y * width + x] = (row[x] + predicted) & 255;
+        }
+    }
+    const texts = {};
+    for (const c of chunks.filter(c => c.type === 'tEXt')) {
+        const nul = c.data.indexOf(0);
+        texts[c.data.toString('latin1', 0, nul)] = c.data.toString('latin1', nul + 1);
+    }
+    return {width, height, depth: header[8], colour_type: header[9],
+            palette: chunks.find(c => c.type === 'PLTE')?.data, pixels, texts};
 }

@@ -104,32 +104,55 @@ try {
     check(await frames_pass(page, 3) && !(await page.evaluate(() => window.vuelo.done)),
           'Fly again flies again');
 
-    // ---- Queries the page refuses: one visible line where the screen was, status 2, nothing
-    // run, and nothing of the query taken as markup. A seed's line is vuelo-data's own, and
-    // vuelo-data refuses it too; an option's is the desktop program's.
-    const long_value = '9'.repeat(1000);
+    // ---- Queries the page refuses: one visible line where the screen was, in the page's words
+    // and naming the query, status 2, nothing run, and nothing of the query taken as markup. Where
+    // the desktop has the option it refuses the same value (vuelo-data the same seed); the
+    // program's own readers give the reason for a bad key script or frame list.
+    const long_name = '9'.repeat(1000);
+    const numbers = (name, lowest, highest) =>
+        `${name} must be a whole number from ${lowest} to ${highest}`;
+    const seed_line = numbers('seed', 0, '18446744073709551615');
+    const look_line = 'look must be sharp, pixels or crt';
+    const unknown = name => `unknown query '${name}'; ?help lists the queries`;
+    const markup = '%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E';
     const refused = [
         ...['abc', '', '-1', '+5', ' 5', '0x10', '1.0', '18446744073709551616',
             '1000000000000000000000000000000'].map(seed => ({
-            query: 'seed=' + encodeURIComponent(seed), line: 'vuelo-data', seed})),
-        {query: 'seed=%00', line: 'vuelo: a query cannot hold a NUL character (%00)'},
-        {query: 'seed=3&seed=4', line: 'vuelo: seed is given 2 times; give it once'},
-        {query: 'headless&headless', line: 'vuelo: headless is given 2 times; give it once'},
-        {query: 'look=blurry', line: 'vuelo: look=blurry is not a look: choose sharp, pixels, crt'},
-        {query: 'look=%3Cb%3Ebold%3C%2Fb%3E',
-         line: 'vuelo: look=<b>bold</b> is not a look: choose sharp, pixels, crt'},
-        {query: 'bogus', line: 'desktop'},
-        {query: 'frames=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E', line: 'desktop'},
-        {query: 'keys=zzz@5', line: 'desktop'},
-        {query: 'dump-frames=5-1', line: 'desktop'},
-        {query: 'scale=99', line: 'desktop'},
-        {query: 'data=', line: 'desktop'},
+            query: 'seed=' + encodeURIComponent(seed), line: seed_line, seed})),
+        {query: 'seed=%00', line: 'a query cannot hold a NUL character (%00)'},
+        {query: 'seed=3&seed=4', line: 'seed is given 2 times; give it once'},
+        {query: 'headless&headless', line: 'headless is given 2 times; give it once'},
+        {query: 'headless=1', line: 'headless takes no value: give ?headless alone'},
+        {query: 'help=me', line: 'help takes no value: give ?help alone'},
+        // Names and values are looked up as the page's own, never as what every object has.
+        ...['blurry', '%3Cb%3Ebold%3C%2Fb%3E', '__proto__', 'constructor', 'toString',
+            'hasOwnProperty', ''].map(look => ({query: 'look=' + look, line: look_line})),
+        ...['bogus', '__proto__', 'constructor', 'toString', 'valueOf'].map(name => ({
+            query: name + '=1', line: unknown(name)})),
+        {query: 'scale=2', line: unknown('scale')},
+        {query: 'jobs=2', line: unknown('jobs')},
+        ...['0', 'abc', '-5', '1.5', '2147483648', ' 7', markup].flatMap(value =>
+            ['frames', 'pause-at'].map(name => ({
+                query: `${name}=${value}`, line: numbers(name, 1, 2147483647),
+                desktop: value !== markup}))),
+        ...['1001', '-1', 'fast', ''].map(fps => ({
+            query: 'fps=' + fps, line: 'fps must be a whole number from 0 to 1000, or vsync',
+            desktop: true})),
+        {query: 'keys=zzz@5', line: /^keys: .*'zzz'/, desktop: true},
+        {query: 'keys=esc', line: /^keys: .*'esc'/, desktop: true},
+        {query: 'dump-frames=5-1', line: /^dump-frames: .*'5-1'/, desktop: true},
+        {query: 'dump-frames=', line: /^dump-frames: ./, desktop: true},
+        ...['', '/nowhere', '/data/dac.dat'].map(dir => ({
+            query: 'data=' + dir, line: "data must be a directory of the page's files, such as /data"})),
         {query: 'record=x.gif',
-         line: 'vuelo: the page cannot write --record files; its Record button records the canvas'},
+         line: 'record: the page writes no files: its Record button records the screen'},
         // A direction override would turn the rest of the line around.
-        {query: '%E2%80%AEseed=1',
-         line: (line, desktop) => line === desktop.replace('\u202E', '\\u{202E}')},
-        {query: 'frames=' + long_value, line: (line, desktop) => line === desktop.slice(0, 300) + '…'},
+        {query: '%E2%80%AEseed=1', line: unknown('\\u{202E}seed')},
+        {query: long_name + '=1', line: unknown(long_name).slice(0, 300) + '…'},
+        // The fragment holds queries as the query does.
+        {query: '#seed=abc', line: seed_line},
+        {query: 'seed=3#seed=4', line: 'seed is given 2 times; give it once'},
+        {query: '#look=__proto__', line: look_line},
         {query: 'headless&dump-frames=1-2147483647',
          line: 'vuelo: the page keeps dumped frames in memory, at most 4144 (256 MiB); ' +
                '--dump-frames lists 2147483647'},
@@ -139,7 +162,8 @@ try {
                '--dump-frames lists 4145'},
     ];
     for (const c of refused) {
-        await page.goto(server.url + '?' + c.query);
+        await page.goto('about:blank');
+        await page.goto(server.url + (c.query.startsWith('#') ? '' : '?') + c.query);
         await ended(page);
         const line = await error_line(page);
         const run = await page.evaluate(() => ({
@@ -147,21 +171,31 @@ try {
             screen: !document.getElementById('screen-box').hidden,
             markup: document.querySelectorAll('body img, body b').length,
         }));
-        let expected = c.line;
-        if (c.line === 'vuelo-data') {
-            const native = vuelo_data_error(c.seed);
-            expected = native.status === 2 ? native.line : `vuelo-data takes it (${native.status})`;
-        } else if (c.line === 'desktop' || typeof c.line === 'function') {
-            const native = vuelo_error(c.query);
-            expected = native.status === 2 ? native.line : `the desktop takes it (${native.status})`;
-            if (typeof c.line === 'function')
-                expected = c.line(line, native.line) ? line : `${native.line}, shown otherwise`;
-        }
+        const said = c.line instanceof RegExp ? c.line.test(line) : line === c.line;
+        const native = c.seed !== undefined ? vuelo_data_error(c.seed)
+                       : c.desktop          ? vuelo_error(c.query)
+                                            : {status: 2};
         const ok = run.status === 2 && run.frames === 0 && !run.screen && run.markup === 0 &&
-                   line === expected;
-        check(ok, `?${c.query.slice(0, 60)}: status ${run.status}, "${line.slice(0, 160)}"` +
-                      (line === expected ? '' : `, expected "${expected.slice(0, 160)}"`));
+                   said && native.status === 2;
+        check(ok, `${c.query.slice(0, 60)}: status ${run.status}, "${line.slice(0, 160)}"` +
+                      (said ? '' : `, expected "${String(c.line).slice(0, 160)}"`) +
+                      (native.status === 2 ? '' : `, and the desktop takes it (${native.status})`));
     }
+    // The controls are of no use until the program runs: after a refusal only the Seed field
+    // and its button, to fly another seed, and the same while the program loads.
+    const controls_off = () => page.evaluate(() => {
+        const all = [...document.querySelectorAll('#controls button, #controls select')];
+        const seed = [...document.querySelectorAll('#seed-form button, #seed')];
+        return all.filter(c => !seed.includes(c)).every(c => c.disabled) &&
+               seed.every(c => !c.disabled);
+    });
+    check(await controls_off(), 'after a refusal every control is off but Seed and Fly');
+    await page.route('**/vuelo.wasm', () => {}); // never answered
+    await page.goto(server.url);
+    check(await until(page, () => document.getElementById('status').textContent === 'Loading…') &&
+              await controls_off(),
+          'while the program loads every control is off but Seed and Fly');
+    await page.unroute('**/vuelo.wasm');
     // Listed frames count up to --frames only, so a short run may list many.
     await page.goto(server.url + '?headless&frames=10&dump-frames=1-4145');
     await ended(page);
@@ -170,22 +204,28 @@ try {
     check(short.status === 0 && short.dumps === 10,
           `?headless&frames=10&dump-frames=1-4145 runs: status ${short.status}, ${
               short.dumps} frames dumped`);
-    // Seeds at both ends of the range are taken.
-    for (const seed of ['0', '18446744073709551615']) {
-        await page.goto(server.url + `?headless&frames=2&seed=${seed}`);
+    // Values at the ends of each range are taken, as the desktop takes them, in the query or
+    // the fragment.
+    for (const query of ['?seed=0', '?seed=18446744073709551615', '?seed=007', '?fps=1000',
+                         '?fps=0', '?fps=vsync', '?pause-at=2', '?pause-at=00000000000002',
+                         '?keys=', '#seed=5&keys=esc@1', '?seed=5#keys=0x41@1']) {
+        await page.goto('about:blank');
+        await page.goto(server.url + query.replace(/^(.)/, '$1headless&frames=2&'));
         await ended(page);
         check(await page.evaluate(() => window.vuelo.status) === 0 && !(await error_line(page)),
-              `?seed=${seed} flies`);
+              `${query} runs`);
     }
 
-    // ?help and ?version show the desktop's texts where the screen would be.
-    const native_help = spawnSync(vuelo, ['--help'], {encoding: 'utf8'}).stdout;
+    // ?help lists the page's queries, each with what it does, and none of the desktop's options
+    // the page has no use for; ?version shows the desktop's text. Both where the screen would be.
     const native_version = spawnSync(vuelo, ['--version'], {encoding: 'utf8'}).stdout;
-    const options = text => [...text.matchAll(/^ +(-[-\w,]+)/gm)].map(m => m[1]).join(' ');
+    const page_queries = ['seed', 'look', 'keys', 'pause-at', 'frames', 'fps', 'headless',
+                          'dump-frames', 'data', 'help', 'version'];
+    const listed = text => [...text.matchAll(/^  ([a-z-]+)(=\S+)?\n {6}\S.{30,}$/gm)]
+                               .map(m => m[1]);
     for (const [name, native, same] of [
-             ['help', native_help,
-              (a, b) => a.split('\n').slice(0, 3).join() === b.split('\n').slice(0, 3).join() &&
-                        options(a) === options(b) && options(a).includes('--dump-frames')],
+             ['help', '', a => listed(a).join() === page_queries.join() &&
+                              !/--(jobs|capture-dir|scale|data)/.test(a)],
              ['version', native_version, (a, b) => a === b && /^vuelo \d/.test(a)]]) {
         await page.goto(server.url + '?' + name);
         await ended(page);
@@ -195,7 +235,7 @@ try {
             return box.offsetHeight > 0 && top < innerHeight ? box.textContent : '';
         });
         check(same(shown, native) && await page.evaluate(() => window.vuelo.status) === 0,
-              `?${name} shows the desktop's --${name} text (${shown.split('\n').length} lines)`);
+              `?${name} shows its text (${shown.split('\n').length} lines)`);
     }
 
     // Opened from disk, the page says how to serve it.

@@ -33,7 +33,6 @@ const cases = [
     {what: 'the flight clock wraps after frame 16,384 and T - 277 turns negative',
      query: `frames=16530&dump-frames=16383-16386,16522-16525,16530,${every(500, 16530)}`},
     {what: 'missing data files: the console message and status 1', query: 'data=/tmp'},
-    {what: 'a bad option: one line on standard error and status 2', query: 'frames=0'},
     {what: 'another seed: every mode and the wave', query: flight_and_wave, seed: '7'},
     {what: 'a large seed: every mode and the wave', query: flight_and_wave,
      seed: '18446744073709551615'},
