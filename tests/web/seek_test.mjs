@@ -79,11 +79,12 @@ try {
     }
 
     // Stop, partway: the seek ends at once on the frame it has reached, paused, and that frame is
-    // the desktop's. Forward in the flight, and back in the wave from power-on.
+    // the desktop's: on in the wave, and from power-on in a link far into the flight.
     const stops = [
         {what: 'on in the wave', keys: 'esc@1', go: () => page.evaluate(() =>
                                                      window.vuelo.seek(400000))},
-        {what: 'back into the flight', go: () => page.goto(`${server.url}?pause-at=3000000`)},
+        {what: 'in a link far into the flight',
+         go: () => page.goto(`${server.url}?pause-at=3000000`)},
     ];
     for (const s of stops) {
         await s.go();
@@ -112,6 +113,19 @@ try {
               wait < responsive_ms,
           `inspect(100, 150) of frame 600000 is --inspect's, the page answering all the while ` +
               `(${wait.toFixed(0)} ms)`);
+
+    // Stopped on its way, a far inspect gives nothing, and the next one its own record.
+    const nothing = await page.evaluate(() => {
+        const record = window.vuelo.inspect(100, 150);
+        window.vuelo.stop(); // taken at the end of the inspect's first slice
+        return record;
+    });
+    const stopped_at = await page.evaluate(() => window.vuelo.frame);
+    const next = await page.evaluate(() => window.vuelo.inspect(100, 150));
+    const at_stop = run_native(vuelo, data, `pause-at=${stopped_at}&inspect=${stopped_at}:100,150`);
+    check(nothing === null && JSON.stringify(next) === JSON.stringify(at_stop.inspected[0]),
+          `Stop during a far inspect: it gives ${JSON.stringify(nothing)}, the next one frame ` +
+              `${stopped_at}'s record`);
 
     // Headless, the frames before --pause-at run through in slices as well.
     const headless = await run_page(page, server.url, 'headless&pause-at=600000&dump-frames=600000');
