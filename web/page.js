@@ -60,7 +60,10 @@ const vuelo_page = {
             program_failed(error);
         }
     },
-    seeking: show_seek,
+    seeking(target, done) {
+        show_seek(target, done);
+        show_status();
+    },
     typed: next_typed,
     key_typed(byte) {
         if (scene.number === 1 && mode_keys.has(byte)) {

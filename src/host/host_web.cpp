@@ -112,7 +112,8 @@ double refresh_time; // of the display refresh the current frames belong to
 double next_due;     // when the next frame is due, on the refresh's clock
 double batch_start;
 bool started;
-bool powered_on; // the run's first mode set has come
+bool powered_on;      // the run's first mode set has come
+bool inspect_pending; // an inspect's record is on its way
 
 struct {
     long target;     // the frame a seek goes to; 0 when none is under way
@@ -198,8 +199,10 @@ void control(int number, double frame) {
         break;
     case 4: {
         const long pixel = static_cast<long>(frame);
-        if (pixel < 0 || pixel >= long(frame_size) ||
-            !time_controls_inspect(int(pixel % screen_width), int(pixel / screen_width)))
+        if (pixel >= 0 && pixel < long(frame_size) &&
+            time_controls_inspect(int(pixel % screen_width), int(pixel / screen_width)))
+            inspect_pending = true;
+        else
             web_inspected("", nullptr, 0);
         break;
     }
@@ -327,9 +330,15 @@ void frame_shown(long frame) {
     if (const inspection answer = inspect_answer(); !answer.record.empty()) {
         const std::vector<std::uint8_t> column = inspect_answer_column();
         web_inspected(answer.record.c_str(), column.data(), static_cast<int>(column.size()));
+        inspect_pending = false;
     }
     if (seek.target != 0 && seek_goes_on(frame))
         return;
+    // The seek ended elsewhere (stopped, played on, another frame asked for): no record comes.
+    if (inspect_pending) {
+        inspect_pending = false;
+        web_inspected("", nullptr, 0);
+    }
     if (!started) {
         // The first frame starts the schedule at the refresh that shows it.
         started = true;

@@ -61,9 +61,10 @@ try {
         {what: 'seek() back half way', frame: 300000,
          go: () => page.evaluate(() => window.vuelo.seek(300000))},
         {what: 'step() on', frame: 900000, go: () => page.evaluate(() => window.vuelo.step(600000))},
-        {what: 'a link far into the wave', keys: 'esc@1', frame: 60000,
-         go: () => page.goto(`${server.url}?keys=esc@1&pause-at=60000`)},
-        {what: 'back in the wave (Page Up)', keys: 'esc@1', frame: 59930,
+        // The wave's unseen frames are cheap: far enough that even a seek back takes slices.
+        {what: 'a link far into the wave', keys: 'esc@1', frame: 900000,
+         go: () => page.goto(`${server.url}?keys=esc@1&pause-at=900000`)},
+        {what: 'back in the wave (Page Up)', keys: 'esc@1', frame: 899930,
          go: () => page.keyboard.press('PageUp')},
     ];
     for (const s of seeks) {
@@ -79,11 +80,12 @@ try {
     }
 
     // Stop, partway: the seek ends at once on the frame it has reached, paused, and that frame is
-    // the desktop's. Forward in the flight, and back in the wave from power-on.
+    // the desktop's: on in the wave, and from power-on in a link far into the flight.
     const stops = [
         {what: 'on in the wave', keys: 'esc@1', go: () => page.evaluate(() =>
-                                                     window.vuelo.seek(400000))},
-        {what: 'back into the flight', go: () => page.goto(`${server.url}?pause-at=3000000`)},
+                                                     window.vuelo.seek(40000000))},
+        {what: 'in a link far into the flight',
+         go: () => page.goto(`${server.url}?pause-at=3000000`)},
     ];
     for (const s of stops) {
         await s.go();
@@ -112,6 +114,19 @@ try {
               wait < responsive_ms,
           `inspect(100, 150) of frame 600000 is --inspect's, the page answering all the while ` +
               `(${wait.toFixed(0)} ms)`);
+
+    // Stopped on its way, a far inspect gives nothing, and the next one its own record.
+    const nothing = await page.evaluate(() => {
+        const record = window.vuelo.inspect(100, 150);
+        window.vuelo.stop(); // taken at the end of the inspect's first slice
+        return record;
+    });
+    const stopped_at = await page.evaluate(() => window.vuelo.frame);
+    const next = await page.evaluate(() => window.vuelo.inspect(100, 150));
+    const at_stop = run_native(vuelo, data, `pause-at=${stopped_at}&inspect=${stopped_at}:100,150`);
+    check(nothing === null && JSON.stringify(next) === JSON.stringify(at_stop.inspected[0]),
+          `Stop during a far inspect: it gives ${JSON.stringify(nothing)}, the next one frame ` +
+              `${stopped_at}'s record`);
 
     // Headless, the frames before --pause-at run through in slices as well.
     const headless = await run_page(page, server.url, 'headless&pause-at=600000&dump-frames=600000');
