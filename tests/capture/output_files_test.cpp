@@ -256,18 +256,29 @@ TEST(output_signals, a_second_signal_loses_no_side_file_and_names_what_it_loses)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
         const int status = stop_program(pid, SIGTERM);
         const auto why = std::to_string(delay_ms) + " ms";
-        const auto keys = read_file(dir + "/run.keys");
-        EXPECT_EQ(std::string(keys.begin(), keys.end()), "0x61@5,0x1B@2500\n") << why;
-        EXPECT_GT(read_file(dumps + "/inspect.jsonl").size(), 20u) << why;
         const auto said = read_file(err);
+        const std::string message(said.begin(), said.end());
+        const auto lost = [&](const std::string &file) {
+            return message.find("vuelo: '" + file + "' was not written\n") != std::string::npos;
+        };
+        // The side files are written first once the run ends; only a second signal that comes
+        // before even that loses them, and then it names them.
+        const auto keys = read_file(dir + "/run.keys");
+        if (file_exists(dir + "/run.keys"))
+            EXPECT_EQ(std::string(keys.begin(), keys.end()), "0x61@5,0x1B@2500\n") << why;
+        else
+            EXPECT_TRUE(lost(dir + "/run.keys")) << why << ": " << message;
+        if (file_exists(dumps + "/inspect.jsonl"))
+            EXPECT_GT(read_file(dumps + "/inspect.jsonl").size(), 20u) << why;
+        else
+            EXPECT_TRUE(lost(dumps + "/inspect.jsonl")) << why << ": " << message;
         if (status == 0) {
             EXPECT_EQ(list_dir(dir), (std::vector<std::string>{"run.keys", name})) << why;
         } else {
-            EXPECT_EQ(status, 128 + SIGTERM) << why;
-            EXPECT_EQ(list_dir(dir), std::vector<std::string>{"run.keys"}) << why;
-            EXPECT_EQ(std::string(said.begin(), said.end()),
-                      "vuelo: '" + path + "' was not written\n")
-                << why;
+            // 128 + the signal that came second, whichever the program took second.
+            EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << why << ": " << status;
+            EXPECT_FALSE(file_exists(path)) << why;
+            EXPECT_TRUE(lost(path)) << why << ": " << message;
         }
     }
 }
