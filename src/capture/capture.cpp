@@ -52,8 +52,9 @@ void captures_check() {
     std::signal(SIGXFSZ, SIG_IGN);
     // Exit handlers run last registered first: the outputs end after the host's own endings (the
     // progress line's, the window's), last of all, and after the video module's objects, which
-    // its check opened, are made.
-    std::atexit(end_outputs);
+    // its check opened, are made. Once a process, however often the program is switched on in it.
+    static const bool ending = std::atexit(end_outputs) == 0;
+    (void)ending;
 }
 
 void captures_start() {
