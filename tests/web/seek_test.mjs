@@ -33,10 +33,14 @@ try {
     page.on('pageerror', error => check(false, `no error on the page: ${error}`));
     await page.addInitScript(() => {
         Object.assign(window, {longest_wait: 0, progress_seen: false});
-        let last = performance.now();
+        // Waits count from the program's start: loading the page and making its data set come
+        // before it (a seek that never yields shows as no progress seen).
+        let last = performance.now(), was_running = false;
         const tick = now => {
-            window.longest_wait = Math.max(window.longest_wait, now - last);
+            if (was_running)
+                window.longest_wait = Math.max(window.longest_wait, now - last);
             last = now;
+            was_running = window.vuelo?.running === true;
             const status = document.getElementById('status')?.textContent ?? '';
             if (/^Going to frame \d+: \d+%$/.test(status) &&
                 !document.getElementById('seek').hidden)
