@@ -56,7 +56,7 @@ void captures_check() {
     if (listed > max_dumps) {
         std::fprintf(stderr,
                      "vuelo: the page keeps dumped frames in memory, at most %ld (%ld MiB); "
-                     "--dump-frames lists %ld\n",
+                     "the query dump-frames lists %ld\n",
                      max_dumps, max_dump_bytes >> 20, listed);
         std::exit(2);
     }

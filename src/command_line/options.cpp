@@ -352,7 +352,8 @@ const pc_options &parse_options(int argc, char **argv) {
     if (view && view->first != "exact" && view->first != "hd")
         refuse(view->second, "view", view->first);
     if (const std::string error =
-            parse_view(view ? view->first : "exact", size ? &size->first : nullptr, options);
+            parse_view(view ? view->first : "exact", size ? &size->first : nullptr,
+                       size ? size->second : "--size", options);
         !error.empty())
         fail(error);
     options.aspect = !no_aspect;

@@ -27,15 +27,16 @@ std::uint64_t memory_available() {
     return most;
 }
 
-std::string size_error(const std::string &size) {
-    return "--size is WIDTHxHEIGHT, from 1x1 to " + std::to_string(hd_max_width) + "x" +
+std::string size_error(const std::string &subject, const std::string &size) {
+    return subject + " is WIDTHxHEIGHT, from 1x1 to " + std::to_string(hd_max_width) + "x" +
            std::to_string(hd_max_height) + " and at most " + std::to_string(hd_widest) +
            " times as wide as tall, not '" + size + "'";
 }
 
 } // namespace
 
-std::string parse_view(const std::string &view, const std::string *size, pc_options &options) {
+std::string parse_view(const std::string &view, const std::string *size,
+                       const std::string &size_subject, pc_options &options) {
     if (view != "exact" && view != "hd")
         return "--view is exact or hd, not '" + view + "'";
     options.hd = view == "hd";
@@ -46,7 +47,7 @@ std::string parse_view(const std::string &view, const std::string *size, pc_opti
         const long height =
             x == std::string::npos ? -1 : whole_number(size->substr(x + 1), hd_max_height);
         if (width < 0 || height < 0 || width > hd_widest * height)
-            return size_error(*size);
+            return size_error(size_subject, *size);
         options.hd_width = static_cast<int>(width);
         options.hd_height = static_cast<int>(height);
     }

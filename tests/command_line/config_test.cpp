@@ -89,6 +89,7 @@ TEST(config_file, a_line_it_cannot_take_names_the_file_and_the_line) {
         {"capture-dir = /nonexistent/shots\n",
          "1: capture-dir: capture directory '/nonexistent/shots' does not exist"},
         {"scale = 2\x1b[31m\n", "1: binary data, not a NAME = VALUE line"},
+        {"view = hd\nsize = 1920x\n", "2: size is WIDTHxHEIGHT, from 1x1 to 7680x4320"},
     };
     for (const auto &c : cases) {
         const std::string file = config_home(c.file);

@@ -155,11 +155,11 @@ try {
         {query: '#look=__proto__', line: look_line},
         {query: 'headless&dump-frames=1-2147483647',
          line: 'vuelo: the page keeps dumped frames in memory, at most 4144 (256 MiB); ' +
-               '--dump-frames lists 2147483647'},
+               'the query dump-frames lists 2147483647'},
         // Overlapping ranges count each frame once.
         {query: 'headless&dump-frames=1-3000,2000-4145',
          line: 'vuelo: the page keeps dumped frames in memory, at most 4144 (256 MiB); ' +
-               '--dump-frames lists 4145'},
+               'the query dump-frames lists 4145'},
     ];
     for (const c of refused) {
         await page.goto('about:blank');
