@@ -14,9 +14,10 @@ done
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # libFuzzer runs each input three times, and once more after a run with more mallocs than frees,
-# ending each run with MallocFreeTracer: STOP MALLOCS FREES.
+# ending each run with MallocFreeTracer: STOP MALLOCS FREES. The tracer counts every thread's
+# blocks, so the memory-watching thread, which allocates when it wakes, is not started.
 status=0
-"$target" -runs=3 -trace_malloc=1 "${inputs[@]}" 2>&1 | grep -v '^MALLOC\[\|^FREE\[' >"$log" ||
+"$target" -runs=3 -trace_malloc=1 -rss_limit_mb=0 "${inputs[@]}" 2>&1 | grep -v '^MALLOC\[\|^FREE\[' >"$log" ||
   status=$?
 if [ "$status" -ne 0 ]; then
   cat "$log"
