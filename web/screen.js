@@ -1,7 +1,9 @@
 // The screen: the frame the program drew last, kept as the bytes --dump-raw writes (video memory,
 // then the DAC) with the DAC's colours as the canvas takes them, and painted on a hidden canvas of
 // its size, each pixel exact, once however many frames came since the browser last showed one.
-import {frame_size, palette_size, screen_height, screen_width} from './constants.js';
+// In the hd view the program hands its hd picture over with the frame, palette indices too.
+import {frame_size, palette_size, reference_height, screen_height,
+        screen_width} from './constants.js';
 
 export const screen = document.getElementById('screen');
 const screen_context = screen.getContext('2d');
@@ -22,6 +24,64 @@ export function keep_frame(heap, vga, dac, colours) {
     shown_colours ??= new Uint32Array(256);
     shown_colours.set(new Uint32Array(heap.buffer, colours, 256));
     painted = false;
+    shown_hd = null;
+}
+
+// The hd picture drawn with the frame just kept: `height` rows of `pitch` bytes, `width` of each
+// shown, the 4:3 picture in its rows from `top`, `rows` of them.
+let shown_hd = null, hd_image = null;
+export function keep_hd(heap, pixels, pitch, width, height, top, rows) {
+    if (!hd_image || hd_image.width !== width || hd_image.height !== height)
+        hd_image = {width, height, pixels: new Uint8Array(width * height),
+                    image: new ImageData(width, height)};
+    for (let y = 0; y < height; ++y)
+        hd_image.pixels.set(heap.subarray(pixels + y * pitch, pixels + y * pitch + width),
+                            y * width);
+    shown_hd = Object.assign(hd_image, {top, rows});
+}
+
+export function hd_shown() {
+    return shown_hd !== null;
+}
+
+// The hd picture shown, or null in the exact view: its size and palette indices.
+export function shown_hd_picture() {
+    return shown_hd && {width: shown_hd.width, height: shown_hd.height,
+                        pixels: shown_hd.pixels.slice()};
+}
+
+// Paints the hd picture on `context`, whose canvas is its size; false when there is none of
+// that size.
+export function paint_hd(context) {
+    const canvas = context.canvas;
+    if (!shown_hd || shown_hd.width !== canvas.width || shown_hd.height !== canvas.height)
+        return false;
+    const rgba = new Uint32Array(shown_hd.image.data.buffer), indices = shown_hd.pixels;
+    for (let i = 0; i < indices.length; ++i)
+        rgba[i] = shown_colours[indices[i]];
+    context.putImageData(shown_hd.image, 0, 0);
+    return true;
+}
+
+// The pixel of the exact frame under the point a fraction `fx` across and `fy` down the view, or
+// null where the hd view widens past it; and back, where a pixel's centre is, as fractions. The
+// hd view's 4:3 picture is the frame, its columns centred (view/hd_view.h's hd_x and hd_y).
+export function exact_pixel_at(fx, fy) {
+    const [x, y] = shown_hd ? [(fx * shown_hd.width - shown_hd.width / 2) * reference_height /
+                                   shown_hd.rows + screen_width / 2,
+                               (fy * shown_hd.height - shown_hd.top) * screen_height / shown_hd.rows]
+                            : [fx * screen_width, fy * screen_height];
+    const pixel = {x: Math.floor(x), y: Math.floor(y)};
+    return pixel.x >= 0 && pixel.x < screen_width && pixel.y >= 0 && pixel.y < screen_height
+               ? pixel
+               : null;
+}
+export function place_of(pixel) {
+    const [x, y] = [pixel.x + 0.5, pixel.y + 0.5];
+    return shown_hd ? [(shown_hd.width / 2 + (x - screen_width / 2) * shown_hd.rows /
+                        reference_height) / shown_hd.width,
+                       (shown_hd.top + y * shown_hd.rows / screen_height) / shown_hd.height]
+                    : [x / screen_width, y / screen_height];
 }
 
 // True when the canvas shows another frame than before.
