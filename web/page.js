@@ -4,7 +4,8 @@
 // status, console and dumped frames) and its time controls: pause(), play(), step(n), seek(frame),
 // the frame shown (`frame`, `paused`), screen(), that frame as --dump-raw writes it, hd_screen(),
 // the hd view's picture shown (null in the exact view), inspect(x, y), how its pixel (x, y) was
-// drawn, and `osd`, the words over the screen. Each concern is a module of its own.
+// drawn, `osd`, the words over the screen, and `pictures`, how many times the view was drawn.
+// Each concern is a module of its own.
 import {answer_inspect, follow_pixel, frame_changed} from './inspector.js';
 import {next_typed} from './keys.js';
 import {mode_at, mode_keys, scene, show_mode} from './modes.js';
@@ -18,7 +19,8 @@ import {controls, show_seek, show_time} from './time_controls.js';
 import {draw_view, fit_screen, hd, hd_size, invalidate, next_look, toggle_hd} from './view.js';
 
 window.vuelo = {running: false, frames: 0, frame: 0, paused: false, fast: false, seeking: 0,
-                scene: 0, done: false, status: undefined, console: '', errors: '', dumps: {}};
+                scene: 0, pictures: 0, done: false, status: undefined, console: '', errors: '',
+                dumps: {}};
 Object.assign(window.vuelo, controls, {hd_screen: shown_hd_picture});
 
 const vuelo_page = {

@@ -32,8 +32,7 @@ export function keep_frame(heap, vga, dac, colours) {
 let shown_hd = null, hd_image = null;
 export function keep_hd(heap, pixels, pitch, width, height, top, rows) {
     if (!hd_image || hd_image.width !== width || hd_image.height !== height)
-        hd_image = {width, height, pixels: new Uint8Array(width * height),
-                    image: new ImageData(width, height)};
+        hd_image = {width, height, pixels: new Uint8Array(width * height)};
     for (let y = 0; y < height; ++y)
         hd_image.pixels.set(heap.subarray(pixels + y * pitch, pixels + y * pitch + width),
                             y * width);
@@ -50,16 +49,17 @@ export function shown_hd_picture() {
                         pixels: shown_hd.pixels.slice()};
 }
 
-// Paints the hd picture on `context`, whose canvas is its size; false when there is none of
-// that size.
+// Paints the hd picture on `context`, whose canvas is its size, in the colours the program
+// gives it; false when there is none of that size.
 export function paint_hd(context) {
     const canvas = context.canvas;
     if (!shown_hd || shown_hd.width !== canvas.width || shown_hd.height !== canvas.height)
         return false;
-    const rgba = new Uint32Array(shown_hd.image.data.buffer), indices = shown_hd.pixels;
-    for (let i = 0; i < indices.length; ++i)
-        rgba[i] = shown_colours[indices[i]];
-    context.putImageData(shown_hd.image, 0, 0);
+    const rgba = Module._vuelo_hd_rgba(), bytes = 4 * shown_hd.width * shown_hd.height;
+    if (!rgba)
+        return false;
+    context.putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, bytes),
+                                       shown_hd.width, shown_hd.height), 0, 0);
     return true;
 }
 

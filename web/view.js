@@ -112,6 +112,7 @@ export function draw_view() {
     else if (recording)
         looks.get(look)(recording.context, recording.canvas.width, recording.canvas.height);
     drawn = true;
+    ++window.vuelo.pictures;
 }
 
 export function current_look() {

@@ -153,8 +153,10 @@ struct {
     double frames_per_ms = 50; // the pace of the last slice
 } seek;
 
+std::uint32_t colours[256];         // of the frame drawn last, RGBA as the canvas takes them
+std::vector<std::uint32_t> hd_rgba; // the hd picture in them, for the page to paint
+
 void draw() {
-    std::uint32_t colours[256];
     const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
@@ -529,6 +531,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double rec
     for (const osd_message &message : messages)
         text += message.text + "\n";
     web_osd(boxes.data(), static_cast<int>(boxes.size()), text.c_str());
+}
+
+// The hd picture drawn last in its colours, RGBA as the canvas takes them, its width a row, for
+// the page to paint once a refresh (converted here, as the page's own loop would take longer);
+// null in the exact view.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t *vuelo_hd_rgba() {
+    const hd_screen *hd = run_hd_screen();
+    if (!hd)
+        return nullptr;
+    const hd_view &view = hd->view;
+    hd_rgba.resize(std::size_t(view.width) * view.height);
+    for (int y = 0; y < view.height; ++y) {
+        const std::uint8_t *row = &hd->pixels[std::size_t(y) * view.pitch];
+        std::uint32_t *out = &hd_rgba[std::size_t(y) * view.width];
+        for (int x = 0; x < view.width; ++x)
+            out[x] = colours[row[x]];
+    }
+    return hd_rgba.data();
 }
 
 // The key log as a --keys script, for the page's Share link.
