@@ -71,10 +71,14 @@ try {
                                   pattern.source);
     const playing = [
         ['Tab', 'hides the status line', () => page.evaluate(() => window.vuelo.osd === '')],
-        ['Tab', 'shows it again', () => said(/^flight, mode 3, frame \d+\n$/)],
-        ['F7', 'slows to 1/2', () => said(/frame \d+, slow motion 1\/2\n/)],
+        // With the status line hidden, a change of pace is said in a message.
+        ['F7', 'slows to 1/2', () => said(/^slow motion 1\/2\n$/)],
+        ['F7', 'slows to 1/4', () => said(/^slow motion 1\/2\nslow motion 1\/4\n$/)],
+        ['F7', "goes back to the run's pace", () => said(/\nthe run's pace\n$/)],
+        ['Tab', 'shows the status line again', () => said(/^flight, mode 3, frame \d+\n/)],
+        ['F7', 'slows to 1/2, said in the status line', () => said(/frame \d+, slow motion 1\/2\n/)],
         ['F7', 'slows to 1/4', () => said(/frame \d+, slow motion 1\/4\n/)],
-        ['F7', "goes back to the run's pace", () => said(/^flight, mode 3, frame \d+\n$/)],
+        ['F7', "goes back to the run's pace", () => said(/^flight, mode 3, frame \d+\n/)],
         ['F9', 'goes to the next look', async () => await said(/\nlook: pixels\n/) &&
                                                    await page.inputValue('#look') === 'pixels'],
         ['F10', 'starts a recording',
@@ -165,6 +169,21 @@ try {
         return window.vuelo.osd.includes('saved');
     });
     check(clean, "the hd view's canvas holds its picture alone, the display over it elsewhere");
+
+    // In full screen the display is over the screen, at the view's place and size.
+    await page.click('#fullscreen');
+    const full = await until(page, () => {
+        const osd = document.getElementById('osd'), view = document.getElementById('view');
+        const [a, b] = [osd.getBoundingClientRect(), view.getBoundingClientRect()];
+        return document.fullscreenElement?.id === 'screen-box' && !osd.hidden &&
+               ['left', 'top', 'width', 'height'].every(side => Math.abs(a[side] - b[side]) < 1) &&
+               osd.width === view.width && /^flight, mode \d, frame \d+, paused, hd view\n/.test(
+                                                 window.vuelo.osd);
+    });
+    check(full, 'in full screen the display is over the screen');
+    await page.evaluate(() => document.exitFullscreen());
+    await until(page, () => document.fullscreenElement === null);
+    await settled(page, frame);
 
     // ---- The inspector in hd: a click explains the exact frame's pixel under it, and says so;
     // where the view widens past the exact frame there is none.
