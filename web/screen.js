@@ -55,7 +55,8 @@ export function paint_hd(context) {
     const canvas = context.canvas;
     if (!shown_hd || shown_hd.width !== canvas.width || shown_hd.height !== canvas.height)
         return false;
-    const rgba = Module._vuelo_hd_rgba(), bytes = 4 * shown_hd.width * shown_hd.height;
+    const rgba = Module._vuelo_hd_rgba(shown_hd.width, shown_hd.height);
+    const bytes = 4 * shown_hd.width * shown_hd.height;
     if (!rgba)
         return false;
     context.putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, bytes),
@@ -67,21 +68,24 @@ export function paint_hd(context) {
 // null where the hd view widens past it; and back, where a pixel's centre is, as fractions. The
 // hd view's 4:3 picture is the frame, its columns centred (view/hd_view.h's hd_x and hd_y).
 export function exact_pixel_at(fx, fy) {
-    const [x, y] = shown_hd ? [(fx * shown_hd.width - shown_hd.width / 2) * reference_height /
-                                   shown_hd.rows + screen_width / 2,
-                               (fy * shown_hd.height - shown_hd.top) * screen_height / shown_hd.rows]
-                            : [fx * screen_width, fy * screen_height];
+    let x = fx * screen_width, y = fy * screen_height;
+    if (shown_hd) {
+        const {width, height, top, rows} = shown_hd;
+        x = (fx * width - width / 2) * reference_height / rows + screen_width / 2;
+        y = (fy * height - top) * screen_height / rows;
+    }
     const pixel = {x: Math.floor(x), y: Math.floor(y)};
     return pixel.x >= 0 && pixel.x < screen_width && pixel.y >= 0 && pixel.y < screen_height
                ? pixel
                : null;
 }
 export function place_of(pixel) {
-    const [x, y] = [pixel.x + 0.5, pixel.y + 0.5];
-    return shown_hd ? [(shown_hd.width / 2 + (x - screen_width / 2) * shown_hd.rows /
-                        reference_height) / shown_hd.width,
-                       (shown_hd.top + y * shown_hd.rows / screen_height) / shown_hd.height]
-                    : [x / screen_width, y / screen_height];
+    const x = pixel.x + 0.5, y = pixel.y + 0.5;
+    if (!shown_hd)
+        return [x / screen_width, y / screen_height];
+    const {width, height, top, rows} = shown_hd;
+    return [(width / 2 + (x - screen_width / 2) * rows / reference_height) / width,
+            (top + y * rows / screen_height) / height];
 }
 
 // True when the canvas shows another frame than before.

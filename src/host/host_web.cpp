@@ -70,11 +70,7 @@ EM_JS(void, web_draw_hd,
       { vuelo_page.draw_hd(HEAPU8, pixels, pitch, width, height, top, rows); });
 // The size the page wants the hd view drawn at, its canvas's, in `size` (two ints); 0 x 0 for the
 // exact view.
-EM_JS(void, web_hd_size, (int *size), {
-    const[width, height] = vuelo_page.hd_size();
-    HEAP32[size >> 2] = width;
-    HEAP32[(size >> 2) + 1] = height;
-});
+EM_JS(void, web_hd_size, (int *size), { HEAP32.set(vuelo_page.hd_size(), size >> 2); });
 // A view key the page answers (look, moment, record, hd); the moment's is at frame `frame`.
 EM_JS(void, web_view_key, (const char *name, long frame),
       { vuelo_page.view_key(UTF8ToString(name), frame); });
@@ -535,10 +531,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double rec
 
 // The hd picture drawn last in its colours, RGBA as the canvas takes them, its width a row, for
 // the page to paint once a refresh (converted here, as the page's own loop would take longer);
-// null in the exact view.
-extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t *vuelo_hd_rgba() {
+// null unless there is one of `width` x `height`.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t *vuelo_hd_rgba(int width, int height) {
     const hd_screen *hd = run_hd_screen();
-    if (!hd)
+    if (!hd || hd->view.width != width || hd->view.height != height)
         return nullptr;
     const hd_view &view = hd->view;
     hd_rgba.resize(std::size_t(view.width) * view.height);

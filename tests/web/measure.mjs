@@ -58,9 +58,10 @@ try {
         hd_rates.pictures.push((p1 - p0) / ((t1 - t0) / 1000));
         hd_rates.frames.push((f1 - f0) / ((t1 - t0) / 1000));
     }
-    console.log(`hd at ${(await canvas_size()).join(' x ')}: ${median(hd_rates.pictures).toFixed(1)} ` +
-                `pictures and ${median(hd_rates.frames).toFixed(1)} frames a second (medians of ` +
-                `5 spells of 4 s; display refresh ${refresh.toFixed(1)} Hz)`);
+    console.log(`hd at ${(await canvas_size()).join(' x ')}: ` +
+                `${median(hd_rates.pictures).toFixed(1)} pictures and ` +
+                `${median(hd_rates.frames).toFixed(1)} frames a second (medians of 5 spells of ` +
+                `4 s; display refresh ${refresh.toFixed(1)} Hz)`);
     await page.setViewportSize({width: 1280, height: 720});
 
     // What a frame costs: the time of a run of `frames` frames less that of a run of one, the least

@@ -76,7 +76,8 @@ try {
         ['F7', 'slows to 1/4', () => said(/^slow motion 1\/2\nslow motion 1\/4\n$/)],
         ['F7', "goes back to the run's pace", () => said(/\nthe run's pace\n$/)],
         ['Tab', 'shows the status line again', () => said(/^flight, mode 3, frame \d+\n/)],
-        ['F7', 'slows to 1/2, said in the status line', () => said(/frame \d+, slow motion 1\/2\n/)],
+        ['F7', 'slows to 1/2, said in the status line',
+         () => said(/frame \d+, slow motion 1\/2\n/)],
         ['F7', 'slows to 1/4', () => said(/frame \d+, slow motion 1\/4\n/)],
         ['F7', "goes back to the run's pace", () => said(/^flight, mode 3, frame \d+\n/)],
         ['F9', 'goes to the next look', async () => await said(/\nlook: pixels\n/) &&
@@ -90,10 +91,10 @@ try {
          () => until(page, () => window.vuelo.hd_screen() === null &&
                                  !/hd view/.test(window.vuelo.osd))],
     ];
+    const osd = () => page.evaluate(() => window.vuelo.osd);
     for (const [key, what, done] of playing) {
         await page.keyboard.press(key);
-        check(await done(),
-          `playing, ${key} ${what}: ${JSON.stringify(await page.evaluate(() => window.vuelo.osd))}`);
+        check(await done(), `playing, ${key} ${what}: ${JSON.stringify(await osd())}`);
     }
     const [recording] = await Promise.all([page.waitForEvent('download'),
                                            page.keyboard.press('F10')]);
@@ -147,13 +148,13 @@ try {
         const [shot] = await Promise.all([page.waitForEvent('download'),
                                           page.click('#screenshot')]);
         const png = read_png(fs.readFileSync(await shot.path()));
-        const expected = hd ? native_hd('', frame, size.width, size.height)
-                            : {width: 320, height: 200, pixels: native.dumps[frame].subarray(0, 64000)};
+        const exact = {width: 320, height: 200, pixels: native.dumps[frame].subarray(0, 64000)};
+        const expected = hd ? native_hd('', frame, size.width, size.height) : exact;
         check(same_picture(png, expected) &&
                   await said(new RegExp(`^flight, mode \\d, frame ${frame}, paused.*\n` +
                                         `(.*\n)*saved ${shot.suggestedFilename()}\n`)),
-              `${hd ? 'hd' : 'exact'}: ${shot.suggestedFilename()} (${png.width} x ${png.height}) ` +
-                  'is the frame without the display over it');
+              `${hd ? 'hd' : 'exact'}: ${shot.suggestedFilename()} ` +
+                  `(${png.width} x ${png.height}) is the frame without the display over it`);
     }
     // The view's own pixels, which a recording in hd is drawn from, are the hd picture through
     // the DAC, under the status line and the message too.
@@ -189,18 +190,21 @@ try {
     // where the view widens past the exact frame there is none.
     const box = await page.locator('#view').boundingBox();
     const rows = size.height, scale = rows / 240;
-    const at = ([x, y]) => [box.x + (size.width / 2 + (x + 0.5 - 160) * scale) * box.width / size.width,
-                            box.y + (y + 0.5) * rows / 200 * box.height / size.height];
+    const css = box.width / size.width;
+    const at = ([x, y]) => [box.x + (size.width / 2 + (x + 0.5 - 160) * scale) * css,
+                            box.y + (y + 0.5) * rows / 200 * css];
     await page.mouse.click(...at([160, 150]));
     check(await until(page, f => {
         const panel = document.getElementById('inspector');
-        return !panel.hidden && panel.querySelector('summary').textContent ===
-                                    `How pixel 160, 150 of frame ${f} was drawn in the exact ` +
-                                        'frame, which the hd view is drawn beside from the same state';
+        return !panel.hidden &&
+               panel.querySelector('summary').textContent ===
+                   `How pixel 160, 150 of frame ${f} was drawn in the exact frame, which the hd ` +
+                       'view is drawn beside from the same state';
     }, frame), 'in hd a click shows the exact frame\'s pixel under it, and says so');
     const cross = await page.locator('#crosshair').boundingBox();
     const [cx, cy] = at([160, 150]);
-    check(Math.abs(cross.x + cross.width / 2 - cx) < 2 && Math.abs(cross.y + cross.height / 2 - cy) < 2,
+    check(Math.abs(cross.x + cross.width / 2 - cx) < 2 &&
+              Math.abs(cross.y + cross.height / 2 - cy) < 2,
           'the crosshair is on the place clicked');
     await page.mouse.click(box.x + 3, box.y + box.height / 2);
     check(await said(/the exact frame has no pixel here/),
@@ -220,7 +224,8 @@ try {
     for (const c of cases) {
         const phone = await new_page(browser, {viewport: c.viewport, deviceScaleFactor: c.scale});
         phone.on('pageerror', error => check(false, `no error on the page: ${error}`));
-        await phone.goto(`${server.url}?view=hd&pause-at=${c.frame}` + (c.keys ? `&keys=${c.keys}` : ''));
+        await phone.goto(`${server.url}?view=hd&pause-at=${c.frame}` +
+                         (c.keys ? `&keys=${c.keys}` : ''));
         const sizes = c.resize ? [c.viewport, c.resize] : [c.viewport];
         for (const viewport of sizes) {
             await phone.setViewportSize(viewport);
