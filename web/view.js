@@ -53,8 +53,9 @@ export function fit_screen() {
     drawn = false;
 }
 
-// How many pixels the hd view draws at the most: where a page in headless Chromium on a desktop
-// of today still draws 60 hd pictures a second, one core marching (tests/web/measure.mjs).
+// How many pixels the hd view draws at the most, the march on one core: at 1920 x 1080 headless
+// Chromium on the project's machine keeps the display's 60 pictures and the run's 70 frames a
+// second, at 2560 x 1440 it falls to about 44 (tests/web/measure.mjs times it).
 const hd_most_pixels = 1920 * 1080;
 
 export const hd = {on: query.get('view') === 'hd'};
@@ -137,10 +138,11 @@ look_menu.addEventListener('change', () => {
     set_look(look_menu.value);
     look_menu.blur();
 });
-// The controls are of use once the program runs.
+// Once the program runs: the hd view within the limits it states, and the Look menu of no use
+// in it.
 export function enable_view() {
-    hd_button.disabled = false;
     show_hd();
+    fit_screen();
 }
 
 export function toggle_fullscreen() {
