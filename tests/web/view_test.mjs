@@ -220,6 +220,9 @@ try {
         {what: 'the wave', keys: 'esc@60', frame: 130, viewport: {width: 1280, height: 800},
          scale: 1},
         {what: 'a phone', frame: 300, viewport: {width: 390, height: 844}, scale: 2},
+        // More device pixels than the page marches at its refresh rate: fewer, of the same shape.
+        {what: 'a 4K display', frame: 100, viewport: {width: 1920, height: 1080}, scale: 2,
+         capped: true},
     ];
     for (const c of cases) {
         const phone = await new_page(browser, {viewport: c.viewport, deviceScaleFactor: c.scale});
@@ -232,7 +235,11 @@ try {
             const ready = await settled(phone, c.frame);
             const size = await canvas_size(phone);
             const device = size.css.map(n => Math.round(n * c.scale));
-            check(ready && size.width === device[0] && size.height === device[1] &&
+            const sized = c.capped ? size.width * size.height <= 1920 * 1080 &&
+                                         Math.abs(size.width / size.height -
+                                                  device[0] / device[1]) < 0.01
+                                   : size.width === device[0] && size.height === device[1];
+            check(ready && sized &&
                       same_picture(await hd_picture(phone),
                                    native_hd(c.keys, c.frame, size.width, size.height)),
                   `${c.what}, ${viewport.width} x ${viewport.height} at ${c.scale}x: frame ` +
