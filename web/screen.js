@@ -24,19 +24,15 @@ export function keep_frame(heap, vga, dac, colours) {
     shown_colours ??= new Uint32Array(256);
     shown_colours.set(new Uint32Array(heap.buffer, colours, 256));
     painted = false;
-    shown_hd = null;
 }
 
-// The hd picture drawn with the frame just kept: `height` rows of `pitch` bytes, `width` of each
-// shown, the 4:3 picture in its rows from `top`, `rows` of them.
-let shown_hd = null, hd_image = null;
-export function keep_hd(heap, pixels, pitch, width, height, top, rows) {
-    if (!hd_image || hd_image.width !== width || hd_image.height !== height)
-        hd_image = {width, height, pixels: new Uint8Array(width * height)};
-    for (let y = 0; y < height; ++y)
-        hd_image.pixels.set(heap.subarray(pixels + y * pitch, pixels + y * pitch + width),
-                            y * width);
-    shown_hd = Object.assign(hd_image, {top, rows});
+// The hd picture of the frame shown, where the program keeps it until the next one (null for
+// none): `height` rows of `width` palette indices, the 4:3 picture in its rows from `top`, `rows`
+// of them.
+let shown_hd = null;
+export function keep_hd(pixels, width, height, top, rows) {
+    shown_hd = pixels ? {pixels, width, height, top, rows} : null;
+    painted = false;
 }
 
 export function hd_shown() {
@@ -46,7 +42,9 @@ export function hd_shown() {
 // The hd picture shown, or null in the exact view: its size and palette indices.
 export function shown_hd_picture() {
     return shown_hd && {width: shown_hd.width, height: shown_hd.height,
-                        pixels: shown_hd.pixels.slice()};
+                        pixels: Module.HEAPU8.slice(shown_hd.pixels,
+                                                    shown_hd.pixels +
+                                                        shown_hd.width * shown_hd.height)};
 }
 
 // Paints the hd picture on `context`, whose canvas is its size, in the colours the program

@@ -63,11 +63,11 @@ EM_JS(void, web_sleep, (double milliseconds), {
 EM_JS(void, web_draw,
       (const std::uint8_t *vga, const std::uint8_t *dac, const std::uint32_t *colours),
       { vuelo_page.draw(HEAPU8, vga, dac, colours); });
-// The hd view's picture, palette indices in `height` rows of `pitch` bytes, the first `width` of
-// each shown; the 4:3 picture is its rows from `top`, `rows` of them.
-EM_JS(void, web_draw_hd,
-      (const std::uint8_t *pixels, int pitch, int width, int height, int top, int rows),
-      { vuelo_page.draw_hd(HEAPU8, pixels, pitch, width, height, top, rows); });
+// The hd view's picture of the frame shown, palette indices in `height` rows of `width` bytes,
+// kept where they are until the next frame shown (the 4:3 picture is its rows from `top`, `rows`
+// of them); null for none, in the exact view.
+EM_JS(void, web_draw_hd, (const std::uint8_t *pixels, int width, int height, int top, int rows),
+      { vuelo_page.draw_hd(pixels, width, height, top, rows); });
 // The size the page wants the hd view drawn at, its canvas's, in `size` (two ints); 0 x 0 for the
 // exact view.
 EM_JS(void, web_hd_size, (int *size), { HEAP32.set(vuelo_page.hd_size(), size >> 2); });
@@ -150,16 +150,32 @@ struct {
 } seek;
 
 std::uint32_t colours[256];         // of the frame drawn last, RGBA as the canvas takes them
-std::vector<std::uint32_t> hd_rgba; // the hd picture in them, for the page to paint
+std::vector<std::uint8_t> hd_shown; // the hd picture of the frame shown, its width a row
+hd_view hd_shown_view{};            // and its view; 0 x 0 for none
+std::uint32_t hd_colours[256];      // and its colours
+std::vector<std::uint32_t> hd_rgba; // that picture in them, for the page to paint
 
 void draw() {
     const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
     web_draw(machine.video_memory, &machine.dac[0][0], colours);
-    if (const hd_screen *hd = run_hd_screen())
-        web_draw_hd(hd->pixels.data(), hd->view.pitch, hd->view.width, hd->view.height,
-                    hd->view.top, hd->view.rows);
+}
+
+// A frame shown, with the hd picture drawn beside it. It is kept apart from the hd screen, which
+// a replay draws again from power-on while the page still shows this frame.
+void draw_frame() {
+    draw();
+    const hd_screen *hd = run_hd_screen();
+    hd_shown_view = hd ? hd->view : hd_view{};
+    std::copy(std::begin(colours), std::end(colours), std::begin(hd_colours));
+    const int width = hd_shown_view.width, height = hd_shown_view.height;
+    hd_shown.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&hd->pixels[std::size_t(y) * hd->view.pitch], width,
+                    &hd_shown[std::size_t(y) * width]);
+    web_draw_hd(hd ? hd_shown.data() : nullptr, width, height, hd_shown_view.top,
+                hd_shown_view.rows);
 }
 
 // The hd view at the size the page's canvas asks for, or the exact view alone. The demo runs on
@@ -170,10 +186,12 @@ void follow_view() {
     const hd_screen *hd = run_hd_screen();
     if (hd ? hd->view.width == size[0] && hd->view.height == size[1] : size[0] == 0)
         return;
-    if (size[0] == 0)
+    if (size[0] == 0) {
         stop_hd_screen();
-    else
+        web_draw_hd(nullptr, 0, 0, 0, 0);
+    } else {
         start_hd_screen(size[0], size[1], 1);
+    }
     time_controls_redraw();
 }
 
@@ -418,7 +436,7 @@ void frame_shown(long frame) {
     }
     time_controls_frame(frame);
     report_time();
-    draw();
+    draw_frame();
     if (const inspection answer = inspect_answer(); !answer.record.empty()) {
         const std::vector<std::uint8_t> column = inspect_answer_column();
         web_inspected(answer.record.c_str(), column.data(), static_cast<int>(column.size()));
@@ -529,21 +547,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double rec
     web_osd(boxes.data(), static_cast<int>(boxes.size()), text.c_str());
 }
 
-// The hd picture drawn last in its colours, RGBA as the canvas takes them, its width a row, for
-// the page to paint once a refresh (converted here, as the page's own loop would take longer);
-// null unless there is one of `width` x `height`.
+// The hd picture of the frame shown in its colours, RGBA as the canvas takes them, its width a
+// row, for the page to paint once a refresh (converted here, as the page's own loop would take
+// longer); null unless there is one of `width` x `height`.
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t *vuelo_hd_rgba(int width, int height) {
-    const hd_screen *hd = run_hd_screen();
-    if (!hd || hd->view.width != width || hd->view.height != height)
+    if (hd_shown_view.width != width || hd_shown_view.height != height || width == 0)
         return nullptr;
-    const hd_view &view = hd->view;
-    hd_rgba.resize(std::size_t(view.width) * view.height);
-    for (int y = 0; y < view.height; ++y) {
-        const std::uint8_t *row = &hd->pixels[std::size_t(y) * view.pitch];
-        std::uint32_t *out = &hd_rgba[std::size_t(y) * view.width];
-        for (int x = 0; x < view.width; ++x)
-            out[x] = colours[row[x]];
-    }
+    hd_rgba.resize(hd_shown.size());
+    std::transform(hd_shown.begin(), hd_shown.end(), hd_rgba.begin(),
+                   [](std::uint8_t index) { return hd_colours[index]; });
     return hd_rgba.data();
 }
 

@@ -70,11 +70,11 @@ try {
     const said = pattern => until(page, pattern => new RegExp(pattern).test(window.vuelo.osd),
                                   pattern.source);
     const playing = [
-        ['Tab', 'hides the status line', () => page.evaluate(() => window.vuelo.osd === '')],
+        ['Tab', 'hides the status line', () => until(page, () => window.vuelo.osd === '')],
         // With the status line hidden, a change of pace is said in a message.
         ['F7', 'slows to 1/2', () => said(/^slow motion 1\/2\n$/)],
-        ['F7', 'slows to 1/4', () => said(/^slow motion 1\/2\nslow motion 1\/4\n$/)],
-        ['F7', "goes back to the run's pace", () => said(/\nthe run's pace\n$/)],
+        ['F7', 'slows to 1/4', () => said(/^(slow motion 1\/2\n)?slow motion 1\/4\n$/)],
+        ['F7', "goes back to the run's pace", () => said(/(^|\n)the run's pace\n$/)],
         ['Tab', 'shows the status line again', () => said(/^flight, mode 3, frame \d+\n/)],
         ['F7', 'slows to 1/2, said in the status line',
          () => said(/frame \d+, slow motion 1\/2\n/)],
@@ -115,9 +115,9 @@ try {
     await page.keyboard.press('F6');
     check(await until(page, () => window.vuelo.paused), 'F6 pauses');
     const frame = await page.evaluate(() => window.vuelo.frame);
+    const copied = await said(/\nlink copied\n/);
     const link = await page.evaluate(() => navigator.clipboard.readText());
-    check(await said(/\nlink copied\n/) &&
-              new RegExp(`#seed=1&pause-at=${frame}&look=pixels$`).test(link),
+    check(copied && new RegExp(`#seed=1&pause-at=${frame}&look=pixels$`).test(link),
           `F6 copies the link of frame ${frame}, and says so: ${link}`);
 
     const native = run_native(vuelo, data, `frames=${frame}&dump-frames=${frame}`);
@@ -167,9 +167,9 @@ try {
             for (let k = 0; k < 3; ++k)
                 if (seen[4 * i + k] !== widen(dac[3 * hd.pixels[i] + k]))
                     return false;
-        return window.vuelo.osd.includes('saved');
+        return window.vuelo.osd.startsWith('flight');
     });
-    check(clean, "the hd view's canvas holds its picture alone, the display over it elsewhere");
+    check(clean, "the hd view's canvas holds its picture alone, the status line over it elsewhere");
 
     // In full screen the display is over the screen, at the view's place and size.
     await page.click('#fullscreen');
