@@ -9,7 +9,7 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
-    [host]="capture study pc command_line modules text"
+    [host]="capture study pc command_line modules text view"
     [capture]="study pc command_line modules view"
     [modules]=""
     [pc]="command_line"

@@ -1,10 +1,11 @@
 // The program's facts the page needs, as the program states them (page_constants.cpp): the
-// frame's size and the DAC's, the landscape march's, and the largest frame number. Known once the
-// program is loaded.
+// frame's size and the DAC's, the landscape march's, the largest frame number and the hd view's
+// limits. Known once the program is loaded.
 export let known = false;
 export let screen_width, screen_height, frame_size, palette_size;
 export let eye_height, first_t, t_step, far_t, column_samples, row_steps;
 export let max_frame_number;
+export let hd_max_width, hd_max_height, hd_widest, reference_height;
 
 export function read_constants(program) {
     screen_width = program._vuelo_screen_width();
@@ -18,5 +19,9 @@ export function read_constants(program) {
     column_samples = program._vuelo_column_samples();
     row_steps = program._vuelo_row_steps();
     max_frame_number = program._vuelo_max_frame_number();
+    hd_max_width = program._vuelo_hd_max_width();
+    hd_max_height = program._vuelo_hd_max_height();
+    hd_widest = program._vuelo_hd_widest();
+    reference_height = program._vuelo_reference_height();
     known = true;
 }

@@ -3,9 +3,11 @@
 // pixel clicked, and while paused the panel follows it from frame to frame. The panel sits beside
 // the screen where there is room for it, else under the controls, folded away with a click, so it
 // never pushes them out of reach.
-import {column_samples, eye_height, far_t, first_t, row_steps, screen_height, screen_width,
+import {column_samples, eye_height, far_t, first_t, row_steps, screen_width,
         t_step} from './constants.js';
 import {type} from './keys.js';
+import {say} from './osd.js';
+import {exact_pixel_at, hd_shown, place_of} from './screen.js';
 
 const inspect_waiting = []; // the inspects asked for, in order, each answered in turn
 const inspector = document.getElementById('inspector');
@@ -31,18 +33,21 @@ export function inspect(x, y) {
 }
 
 // A click on the screen while paused asks for the pixel under it, which is then followed (while
-// playing, keys.js types a key).
+// playing, keys.js types a key). In the hd view that is the exact frame's pixel there, the one the
+// hd picture's point was drawn beside from the same state.
 view.addEventListener('click', event => {
     if (!window.vuelo.paused || window.vuelo.done)
         return;
     const box = view.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) / box.width * screen_width);
-    const y = Math.floor((event.clientY - box.top) / box.height * screen_height);
-    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height)
+    const pixel = exact_pixel_at((event.clientX - box.left) / box.width,
+                                 (event.clientY - box.top) / box.height);
+    if (!pixel) {
+        say('the exact frame has no pixel here: the hd view widens past it');
         return;
-    followed = {x, y};
+    }
+    followed = pixel;
     show_crosshair();
-    inspect(x, y);
+    inspect(pixel.x, pixel.y);
 });
 
 // The record asked for by the first inspect waiting, "" when none comes.
@@ -87,10 +92,9 @@ function show_crosshair() {
     crosshair.hidden = followed === null;
     if (!followed)
         return;
-    crosshair.style.left = view.offsetLeft + (followed.x + 0.5) * view.clientWidth / screen_width +
-                           'px';
-    crosshair.style.top = view.offsetTop + (followed.y + 0.5) * view.clientHeight / screen_height +
-                          'px';
+    const [fx, fy] = place_of(followed);
+    crosshair.style.left = view.offsetLeft + fx * view.clientWidth + 'px';
+    crosshair.style.top = view.offsetTop + fy * view.clientHeight + 'px';
 }
 
 // Beside the screen when the room beside it takes the panel, else under the controls.
@@ -185,7 +189,10 @@ function show_record(record, heights) {
         }
         list.append(term, text);
     }
-    summary.textContent = `How pixel ${record.x}, ${record.y} of frame ${record.frame} was drawn`;
+    summary.textContent = `How pixel ${record.x}, ${record.y} of frame ${record.frame} was drawn` +
+                          (hd_shown() ? ' in the exact frame, which the hd view is drawn ' +
+                                                'beside from the same state'
+                                              : '');
     told_frame = record.frame;
     inspector.classList.remove('stale');
     inspector.hidden = false;

@@ -6,14 +6,14 @@ import {command_line, help_text, query, query_error} from './query.js';
 import {paint_screen, size_screen} from './screen.js';
 import {console_box, progress, show_error, show_status} from './status.js';
 import {show_seek} from './time_controls.js';
-import {draw_view, invalidate} from './view.js';
+import {draw_view, enable_view, invalidate} from './view.js';
 
 const stdout = [], stderr = [];
 const decoder = new TextDecoder();
 
 // The controls that act on the screen, which are of use once the program runs (index.html has them
 // disabled until then); where nothing was shown and nothing will be, the screen goes too.
-const screen_controls = ['fullscreen', 'screenshot', 'record', 'look'];
+const screen_controls = ['fullscreen', 'screenshot', 'record', 'look', 'hd'];
 function hide_screen() {
     document.getElementById('screen-box').hidden = true;
     for (const id of screen_controls)
@@ -114,6 +114,7 @@ const settings = {
         window.vuelo.running = true;
         for (const id of screen_controls)
             document.getElementById(id).disabled = false;
+        enable_view();
         show_mode();
         // callMain returns when main first waits for the browser; the program then goes on from
         // browser callbacks, and its return from main ends it as exit() would.

@@ -40,6 +40,13 @@ const queries = new Map([
                                   ? ''
                                   : `look must be ${[...looks.keys()].join(', ')
                                                         .replace(/, (?!.*, )/, ' or ')}`}],
+    ['view', {takes: 'exact|hd',
+              does: "exact (the default) shows the original's 320 x 200 frame; hd draws the " +
+                    "same flight at the canvas's own size in device pixels, wider than 4:3 where " +
+                    "there is room (F4 or HD switches): not the original's picture",
+              check: value => value === 'exact' || value === 'hd'
+                                  ? ''
+                                  : 'view must be exact or hd'}],
     ['keys', {takes: 'KEY@FRAME,...', option: true,
               does: 'keys to type, each once frame FRAME has been shown (0: before the start); ' +
                     'KEY is esc, enter, space, amp, middot, iquest, 0xHH or one printable ' +

@@ -5,7 +5,10 @@
 #include "host/hosts.h"
 
 #include "command_line/options.h"
+#include "host/osd.h"
+#include "host/run_status.h"
 #include "host/time_controls.h"
+#include "host/view_keys.h"
 #include "mode13h.h"
 #include "pc/dac_rgb.h"
 
@@ -14,6 +17,7 @@
 #include "study/inspect.h"
 #include "study/key_log.h"
 #include "study/replay.h"
+#include "view/hd_screen.h"
 
 #include <emscripten.h>
 
@@ -59,6 +63,28 @@ EM_JS(void, web_sleep, (double milliseconds), {
 EM_JS(void, web_draw,
       (const std::uint8_t *vga, const std::uint8_t *dac, const std::uint32_t *colours),
       { vuelo_page.draw(HEAPU8, vga, dac, colours); });
+// The hd view's picture of the frame shown, palette indices in `height` rows of `width` bytes,
+// kept where they are until the next frame shown (the 4:3 picture is its rows from `top`, `rows`
+// of them); null for none, in the exact view.
+EM_JS(void, web_draw_hd, (const std::uint8_t *pixels, int width, int height, int top, int rows),
+      { vuelo_page.draw_hd(pixels, width, height, top, rows); });
+// The size the page wants the hd view drawn at, its canvas's, in `size` (two ints); 0 x 0 for the
+// exact view.
+EM_JS(void, web_hd_size, (int *size), { HEAP32.set(vuelo_page.hd_size(), size >> 2); });
+// A view key the page answers (look, moment, record, hd); the moment's is at frame `frame`.
+EM_JS(void, web_view_key, (const char *name, long frame),
+      { vuelo_page.view_key(UTF8ToString(name), frame); });
+// The next message the page has to say, copied into `text` of `size` bytes; false when none.
+EM_JS(bool, web_said, (char *text, int size), {
+    const said = vuelo_page.said();
+    if (said == null)
+        return false;
+    stringToUTF8(said, text, size);
+    return true;
+});
+// The on-screen display to paint: `count` ints of boxes (see vuelo_osd), and its words.
+EM_JS(void, web_osd, (const int *boxes, int count, const char *text),
+      { vuelo_page.osd(HEAP32.slice(boxes >> 2, (boxes >> 2) + count), UTF8ToString(text)); });
 EM_JS(void, web_frame_count, (long frame), { vuelo_page.frame(frame); });
 EM_JS(void, web_mode_set, (), { vuelo_page.mode_set(); });
 EM_JS(void, web_console, (const char *text), { vuelo_page.console(UTF8ToString(text)); });
@@ -123,12 +149,86 @@ struct {
     double frames_per_ms = 50; // the pace of the last slice
 } seek;
 
+std::uint32_t colours[256];         // of the frame drawn last, RGBA as the canvas takes them
+std::vector<std::uint8_t> hd_shown; // the hd picture of the frame shown, its width a row
+hd_view hd_shown_view{};            // and its view; 0 x 0 for none
+std::uint32_t hd_colours[256];      // and its colours
+std::vector<std::uint32_t> hd_rgba; // that picture in them, for the page to paint
+
 void draw() {
-    std::uint32_t colours[256];
     const auto dac = dac_rgb(machine.dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | dac[i].blue << 16 | dac[i].green << 8 | dac[i].red;
     web_draw(machine.video_memory, &machine.dac[0][0], colours);
+}
+
+// A frame shown, with the hd picture drawn beside it. It is kept apart from the hd screen, which
+// a replay draws again from power-on while the page still shows this frame.
+void draw_frame() {
+    draw();
+    const hd_screen *hd = run_hd_screen();
+    hd_shown_view = hd ? hd->view : hd_view{};
+    std::copy(std::begin(colours), std::end(colours), std::begin(hd_colours));
+    const int width = hd_shown_view.width, height = hd_shown_view.height;
+    hd_shown.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&hd->pixels[std::size_t(y) * hd->view.pitch], width,
+                    &hd_shown[std::size_t(y) * width]);
+    web_draw_hd(hd ? hd_shown.data() : nullptr, width, height, hd_shown_view.top,
+                hd_shown_view.rows);
+}
+
+// The hd view at the size the page's canvas asks for, or the exact view alone. The demo runs on
+// the same whatever the view; paused, the frame shown is drawn again in the new one.
+void follow_view() {
+    int size[2];
+    web_hd_size(size);
+    const hd_screen *hd = run_hd_screen();
+    if (hd ? hd->view.width == size[0] && hd->view.height == size[1] : size[0] == 0)
+        return;
+    if (size[0] == 0) {
+        stop_hd_screen();
+        web_draw_hd(nullptr, 0, 0, 0, 0);
+    } else {
+        start_hd_screen(size[0], size[1], 1);
+    }
+    time_controls_redraw();
+}
+
+// The view keys: none reaches the demo. The page answers those of its own parts (the look, the
+// link, the recording, the canvas's size); F6 pauses first, so the link names the frame that stays.
+void view_key_down(view_key key) {
+    switch (key) {
+    case view_key::status:
+        osd_toggle_status();
+        return;
+    case view_key::look:
+        web_view_key("look", 0);
+        return;
+    case view_key::moment:
+        time_controls_pause(true);
+        web_view_key("moment", time_controls_shown());
+        return;
+    case view_key::record:
+        web_view_key("record", 0);
+        return;
+    case view_key::hd:
+        web_view_key("hd", 0);
+        return;
+    case view_key::other:
+        return;
+    }
+}
+
+// A time key; with the status line hidden, a change of pace is said in a message, as the window
+// does.
+bool time_key_down(const char *code, bool repeat) {
+    const std::string pace = time_controls_pace();
+    if (!time_controls_key(time_key_named(code), repeat))
+        return false;
+    if (const std::string now = time_controls_pace(); now != pace && !osd_status_shown())
+        osd_say(now.empty() ? "the run's pace" : now, emscripten_get_now());
+    return true;
 }
 
 void type(std::uint8_t byte) {
@@ -218,6 +318,9 @@ void control(int number, double frame) {
 void take_typed() {
     if (options().headless)
         return;
+    follow_view();
+    if (frame_asked())
+        seek_in_slices();
     char code[64], key[64];
     double frame;
     for (int item; !frame_asked() && (item = web_typed(code, key, sizeof code, typed_key,
@@ -228,7 +331,12 @@ void take_typed() {
         }
         if (item >= typed_key) {
             const int modifiers = item - typed_key;
-            if (time_controls_key(time_key_named(code), (modifiers & 4) != 0)) {
+            if (const view_key view = view_key_named(code); view != view_key::other) {
+                if ((modifiers & 4) == 0)
+                    view_key_down(view);
+                continue;
+            }
+            if (time_key_down(code, (modifiers & 4) != 0)) {
                 if (frame_asked())
                     seek_in_slices();
                 continue;
@@ -305,6 +413,8 @@ bool seek_goes_on(long frame) {
 void mode_set() {
     if (!powered_on) {
         powered_on = true;
+        if (!options().headless)
+            follow_view();
         if (options().pause_at > 1)
             seek_in_slices();
     }
@@ -326,7 +436,7 @@ void frame_shown(long frame) {
     }
     time_controls_frame(frame);
     report_time();
-    draw();
+    draw_frame();
     if (const inspection answer = inspect_answer(); !answer.record.empty()) {
         const std::vector<std::uint8_t> column = inspect_answer_column();
         web_inspected(answer.record.c_str(), column.data(), static_cast<int>(column.size()));
@@ -396,6 +506,58 @@ const host web_page_headless = {mode_set, console, frame_shown, frame_passed,
                                 wait_key, delay,   false};
 
 } // namespace
+
+// The on-screen display over the page's canvas of `width` x `height` pixels, handed to the page
+// (web_osd) as ints: the number of boxes, then for each its backing (x, y, w, h), its opacity in
+// thousandths, the number of its ink runs and each run (x, y, w, h). Its words go with it, a line
+// each: the status line when it shows, then the messages. `recording_ms`: how long the page's
+// recording has run, or -1 for none.
+extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double recording_ms) {
+    const double now = emscripten_get_now();
+    char said[512];
+    while (web_said(said, sizeof said))
+        osd_say(said, now);
+    std::string status = run_status(machine.scenes_begun, machine.shading_mode);
+    if (recording_ms >= 0) {
+        const long seconds = static_cast<long>(recording_ms / 1000);
+        status += ", recording " + std::to_string(seconds / 60) + ":" +
+                  (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+    }
+    if (run_hd_screen())
+        status += ", hd view";
+    const std::vector<osd_message> messages = osd_messages(now);
+    std::vector<std::string> status_lines;
+    if (osd_status_shown())
+        status_lines.push_back(status);
+    std::vector<int> boxes{0};
+    for (const osd_box &box :
+         layout_osd({0, 0, width, height}, osd_scale(width, height), status_lines, messages)) {
+        ++boxes[0];
+        boxes.insert(boxes.end(),
+                     {box.back.x, box.back.y, box.back.w, box.back.h,
+                      static_cast<int>(box.opacity * 1000), static_cast<int>(box.ink.size())});
+        for (const osd_rect &run : box.ink)
+            boxes.insert(boxes.end(), {run.x, run.y, run.w, run.h});
+    }
+    std::string text; // what shows, a line each
+    for (const std::string &line : status_lines)
+        text += line + "\n";
+    for (const osd_message &message : messages)
+        text += message.text + "\n";
+    web_osd(boxes.data(), static_cast<int>(boxes.size()), text.c_str());
+}
+
+// The hd picture of the frame shown in its colours, RGBA as the canvas takes them, its width a
+// row, for the page to paint once a refresh (converted here, as the page's own loop would take
+// longer); null unless there is one of `width` x `height`.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t *vuelo_hd_rgba(int width, int height) {
+    if (hd_shown_view.width != width || hd_shown_view.height != height || width == 0)
+        return nullptr;
+    hd_rgba.resize(hd_shown.size());
+    std::transform(hd_shown.begin(), hd_shown.end(), hd_rgba.begin(),
+                   [](std::uint8_t index) { return hd_colours[index]; });
+    return hd_rgba.data();
+}
 
 // The key log as a --keys script, for the page's Share link.
 extern "C" EMSCRIPTEN_KEEPALIVE const char *vuelo_key_log() {

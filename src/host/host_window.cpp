@@ -89,7 +89,7 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
         osd_toggle_status();
     else if (view == view_key::look)
         look = next_look(look);
-    else
+    else if (view == view_key::moment)
         copy_moment(look);
     show_time(true);
     draw();

@@ -109,6 +109,13 @@ bool time_controls_inspect(int x, int y) {
     return true;
 }
 
+void time_controls_redraw() {
+    if (!paused || asked || shown < 1)
+        return;
+    replay_seek(shown);
+    asked = true;
+}
+
 long time_controls_shown() {
     return shown;
 }

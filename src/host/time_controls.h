@@ -32,6 +32,8 @@ void time_controls_seek(long frame);
 // back to by replay to draw it again keeping sources (inspect_answer() once it is shown again).
 // False when not paused, or another frame is on its way.
 bool time_controls_inspect(int x, int y);
+// Paused and holding: the frame shown is drawn again, by replay, as after a change of view.
+void time_controls_redraw();
 // The frame shown last.
 long time_controls_shown();
 // Paused, so typed characters reach nobody.

@@ -16,6 +16,10 @@ void start_hd_screen(int width, int height, int drawing_threads) {
     threads = drawing_threads;
 }
 
+void stop_hd_screen() {
+    screen.reset();
+}
+
 hd_screen *run_hd_screen() {
     return screen.get();
 }

@@ -17,6 +17,8 @@ struct hd_screen {
 // Gives the run an hd screen of width x height pixels, all colour 0, drawn on up to `threads`
 // threads; a run that never starts one draws the exact frame alone.
 void start_hd_screen(int width, int height, int threads);
+// The run draws the exact frame alone again.
+void stop_hd_screen();
 // The run's hd screen, or null.
 hd_screen *run_hd_screen();
 int hd_threads();

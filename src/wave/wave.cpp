@@ -180,9 +180,9 @@ void run_wave() {
 
     wave_state wave = wave_start;
     // The mode set cleared the screen. The hd view's picture is drawn for every frame, seen or
-    // not, as it is never cleared either: it is the trail of them all.
-    hd_screen *hd = run_hd_screen();
-    if (hd)
+    // not, as it is never cleared either: it is the trail of them all. A host may change the view
+    // between frames: a new hd screen starts all colour 0.
+    if (hd_screen *hd = run_hd_screen())
         std::fill(hd->pixels.begin(), hd->pixels.end(), 0);
     const bool may_go_back = pc_may_go_back();
     std::size_t hidden_from = 0; // the first of the frames run through unseen since the last seen
@@ -195,7 +195,7 @@ void run_wave() {
             wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
                       wave.row_phase_step);
         }
-        if (hd)
+        if (hd_screen *hd = run_hd_screen())
             wave_view(hd->view, hd->pixels.data(), r.colour_map, wave);
         present_frame();
         advance_wave(wave);

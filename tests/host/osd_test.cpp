@@ -227,7 +227,8 @@ TEST(view_keys, each_is_found_from_its_code_name_and_its_scancode) {
     } cases[] = {
         {0x2B, "Tab", view_key::status}, {0x42, "F9", view_key::look},
         {0x3F, "F6", view_key::moment},  {0x40, "F7", view_key::other},
-        {0x43, "F10", view_key::other},  {0x28, "Enter", view_key::other},
+        {0x43, "F10", view_key::record}, {0x3D, "F4", view_key::hd},
+        {0x3E, "F5", view_key::other},   {0x28, "Enter", view_key::other},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(view_key_named(c.code), c.expected) << c.code;

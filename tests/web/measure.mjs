@@ -1,6 +1,7 @@
 // Times the web page in headless Chromium beside the desktop program: frames a second of a live
-// run over 10 seconds (paced at 70), what a frame costs against the desktop's, and the time
-// controls ten minutes (42,000 frames) into a run: one frame back and jumps. Prints figures only.
+// run over 10 seconds (paced at 70), the hd view's pictures and frames a second on a 1920 x 1080
+// canvas, what a frame costs against the desktop's, and the time controls ten minutes (42,000
+// frames) into a run: one frame back and jumps. Prints figures only.
 // Usage: node measure.mjs PAGE_DIR VUELO VUELO_DATA
 import {launch, make_data_set, serve} from './page.mjs';
 
@@ -9,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 const [page_dir, vuelo, vuelo_data] = process.argv.slice(2).map(p => path.resolve(p));
+const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const server = await serve(page_dir);
 const browser = await launch();
 try {
@@ -30,6 +32,37 @@ try {
     console.log(`live: ${f1 - f0} frames in ${((t1 - t0) / 1000).toFixed(2)} s, ` +
                 `${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(2)} frames a second ` +
                 `(display refresh ${refresh.toFixed(1)} Hz)`);
+
+    // The hd view live on a canvas of 1920 x 1080 device pixels: the page sized until its canvas
+    // is, then pictures drawn and demo frames shown a second, the median of five spells of 4 s.
+    await page.goto(server.url + '?view=hd');
+    await page.waitForFunction(() => window.vuelo.frames >= 10);
+    const canvas_size = () => page.evaluate(() => {
+        const view = document.getElementById('view');
+        return [view.width, view.height];
+    });
+    for (let tries = 0; tries < 4; ++tries) {
+        const [w, h] = await canvas_size(), size = page.viewportSize();
+        if (w === 1920 && h === 1080)
+            break;
+        await page.setViewportSize({width: size.width + 1920 - w, height: size.height + 1080 - h});
+        await page.waitForTimeout(300);
+    }
+    const hd_rates = {pictures: [], frames: []};
+    for (let spell = 0; spell < 5; ++spell) {
+        const at = () => page.evaluate(() => [window.vuelo.pictures, window.vuelo.frames,
+                                              performance.now()]);
+        const [p0, f0, t0] = await at();
+        await page.waitForTimeout(4000);
+        const [p1, f1, t1] = await at();
+        hd_rates.pictures.push((p1 - p0) / ((t1 - t0) / 1000));
+        hd_rates.frames.push((f1 - f0) / ((t1 - t0) / 1000));
+    }
+    console.log(`hd at ${(await canvas_size()).join(' x ')}: ` +
+                `${median(hd_rates.pictures).toFixed(1)} pictures and ` +
+                `${median(hd_rates.frames).toFixed(1)} frames a second (medians of 5 spells of ` +
+                `4 s; display refresh ${refresh.toFixed(1)} Hz)`);
+    await page.setViewportSize({width: 1280, height: 720});
 
     // What a frame costs: the time of a run of `frames` frames less that of a run of one, the least
     // of ten, on the desktop (headless) and in the page, on virtual time (headless) and shown as
@@ -67,7 +100,6 @@ try {
                     `${desktop.toFixed(0)} us headless, ratio ` +
                     `${(per_frame(least[which]) / desktop).toFixed(2)} (least of ${rounds})`);
 
-    const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
     // Milliseconds from asking for a frame to its being shown, polled as often as the page lets.
     const shown_after = (call, frame) => page.evaluate(([call, frame]) => new Promise(resolve => {
         const start = performance.now();

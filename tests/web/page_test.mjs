@@ -129,6 +129,9 @@ try {
             'hasOwnProperty', ''].map(look => ({query: 'look=' + look, line: look_line})),
         ...['bogus', '__proto__', 'constructor', 'toString', 'valueOf'].map(name => ({
             query: name + '=1', line: unknown(name)})),
+        ...['wide', 'HD', ''].map(view => ({query: 'view=' + view,
+                                            line: 'view must be exact or hd',
+                                            desktop: view !== ''})),
         {query: 'scale=2', line: unknown('scale')},
         {query: 'jobs=2', line: unknown('jobs')},
         ...['0', 'abc', '-5', '1.5', '2147483648', ' 7', markup].flatMap(value =>
@@ -208,7 +211,8 @@ try {
     // the fragment.
     for (const query of ['?seed=0', '?seed=18446744073709551615', '?seed=007', '?fps=1000',
                          '?fps=0', '?fps=vsync', '?pause-at=2', '?pause-at=00000000000002',
-                         '?keys=', '#seed=5&keys=esc@1', '?seed=5#keys=0x41@1']) {
+                         '?keys=', '#seed=5&keys=esc@1', '?seed=5#keys=0x41@1', '?view=hd',
+                         '?view=exact']) {
         await page.goto('about:blank');
         await page.goto(server.url + query.replace(/^(.)/, '$1headless&frames=2&'));
         await ended(page);
@@ -219,7 +223,7 @@ try {
     // ?help lists the page's queries, each with what it does, and none of the desktop's options
     // the page has no use for; ?version shows the desktop's text. Both where the screen would be.
     const native_version = spawnSync(vuelo, ['--version'], {encoding: 'utf8'}).stdout;
-    const page_queries = ['seed', 'look', 'keys', 'pause-at', 'frames', 'fps', 'headless',
+    const page_queries = ['seed', 'look', 'view', 'keys', 'pause-at', 'frames', 'fps', 'headless',
                           'dump-frames', 'data', 'help', 'version'];
     const listed = text => [...text.matchAll(/^  ([a-z-]+)(=\S+)?\n {6}\S.{30,}$/gm)]
                                .map(m => m[1]);
