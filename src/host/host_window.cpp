@@ -1,5 +1,6 @@
 #include "host/window_module.h"
 
+#include "capture/capture.h"
 #include "command_line/options.h"
 #include "command_line/window_size.h"
 #include "host/osd.h"
@@ -40,13 +41,16 @@ std::string console_text; // printed since the window opened and not yet acknowl
 std::string inspected;    // the summary of the pixel clicked in the frame shown
 
 std::string status() {
-    return run_status(machine.scenes_begun, machine.shading_mode);
+    return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames());
 }
 
 void draw() {
     if (!upload_frame(texture, machine.video_memory, machine.dac))
         return;
-    osd_view osd{{}, osd_messages(static_cast<double>(SDL_GetTicks64()))};
+    const double now = static_cast<double>(SDL_GetTicks64());
+    for (const std::string &line : captures_recording_news())
+        osd_say(line, now);
+    osd_view osd{{}, osd_messages(now)};
     if (osd_status_shown()) {
         osd.status.push_back(status());
         if (!inspected.empty())
@@ -89,6 +93,8 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
         osd_toggle_status();
     else if (view == view_key::look)
         look = next_look(look);
+    else if (view == view_key::record)
+        captures_record_key(time_controls_shown());
     else
         copy_moment(look);
     show_time(true);
