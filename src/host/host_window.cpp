@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,13 +45,20 @@ std::string status() {
     return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames());
 }
 
+// What the recordings said since (a failure may come from the writer while the run is paused):
+// true when there was something, for the title and the picture to follow.
+bool hear_recordings() {
+    const std::vector<std::string> news = captures_recording_news();
+    for (const std::string &line : news)
+        osd_say(line, static_cast<double>(SDL_GetTicks64()));
+    return !news.empty();
+}
+
 void draw() {
     if (!upload_frame(texture, machine.video_memory, machine.dac))
         return;
-    const double now = static_cast<double>(SDL_GetTicks64());
-    for (const std::string &line : captures_recording_news())
-        osd_say(line, now);
-    osd_view osd{{}, osd_messages(now)};
+    hear_recordings();
+    osd_view osd{{}, osd_messages(static_cast<double>(SDL_GetTicks64()))};
     if (osd_status_shown()) {
         osd.status.push_back(status());
         if (!inspected.empty())
@@ -200,9 +208,11 @@ void show_time(bool now) {
     SDL_SetWindowTitle(window, run_title(status(), inspected).c_str());
 }
 
-// Handles what happens for up to `wait_ms`, drawing again while a message fades.
+// Handles what happens for up to `wait_ms`, drawing again while a message fades or comes.
 void wait_events(int wait_ms) {
     take_events(wait_ms);
+    if (hear_recordings())
+        show_time(true);
     if (osd_changing())
         draw();
 }

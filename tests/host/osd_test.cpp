@@ -245,9 +245,9 @@ TEST(view_keys, each_is_found_from_its_code_name_and_its_scancode) {
         const char *code;
         view_key expected;
     } cases[] = {
-        {0x2B, "Tab", view_key::status}, {0x42, "F9", view_key::look},
-        {0x3F, "F6", view_key::moment},  {0x40, "F7", view_key::other},
-        {0x43, "F10", view_key::record}, {0x44, "F11", view_key::other},
+        {0x2B, "Tab", view_key::status},  {0x42, "F9", view_key::look},
+        {0x3F, "F6", view_key::moment},   {0x40, "F7", view_key::other},
+        {0x43, "F10", view_key::record},  {0x44, "F11", view_key::other},
         {0x28, "Enter", view_key::other},
     };
     for (const auto &c : cases) {

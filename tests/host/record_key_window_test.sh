@@ -2,7 +2,7 @@
 # F10's recordings on a private X server: F10 stops --record's recording, then starts and stops
 # recordings of its own in the capture folder, named by their first frame and never overwriting,
 # each holding exactly the frames from its start to its stop (however the run steps, plays and
-# goes back meanwhile) as the headless run records them; the status line (title and picture) says
+# goes back meanwhile) as the headless run records them (.mkv) or dumps them (.gif); the status line (title and picture) says
 # "recording" and its length while one runs, and the messages say where it goes and that it is
 # saved; without --record, a .mp4 in the videos folder; and a capture folder that is missing,
 # read-only or refuses the bytes (as a full disk does), said in one line on standard error and
@@ -119,8 +119,49 @@ vuelo: recording to $name-2.mkv in $work/caps
 vuelo: saved $name-2.mkv"
 [ "$said" = "$want" ] && echo "ok: standard error says each start and end in a line" ||
     fail "standard error said: $said"
+# Ended by SIGTERM while one runs, the program saves it whole.
+xdotool key F10
+wait_title "frame $last, paused, recording 0:00\$"
 stop
-[ "$(ls "$work/caps" | wc -l)" = 3 ] || fail "the capture folder holds more: $(ls -A "$work/caps")"
+[ "$(frames_of "$work/caps/$name-3.mkv")" = "$(straight_frames "$last" "$last")" ] &&
+    [ "$(tail -1 "$work/err")" = "vuelo: saved $name-3.mkv" ] &&
+    echo "ok: ended by SIGTERM, the program saves $name-3.mkv whole" ||
+    fail "ended by SIGTERM while recording: $(tail -1 "$work/err"); $(ls "$work/caps")"
+[ "$(ls -A "$work/caps" | wc -l)" = 4 ] || fail "the capture folder holds more: $(ls -A "$work/caps")"
+
+# In --record's .gif, twice in one run: each GIF exactly its frames, each once (the headless run's
+# dumps, scaled to the GIF's shape by repeating whole rows and columns).
+"$vuelo" --headless --data "$work/data" --frames 120 --dump-frames 100-120 --dump-dir "$work/ref" \
+    >/dev/null || { echo "headless dump run failed"; exit 1; }
+mkdir -p "$work/gifs"
+start --pause-at 100 --record "$work/first.gif" --capture-dir "$work/gifs"
+wait_title 'frame 100, paused, recording'
+xdotool key F10
+wait_title 'frame 100, paused$'
+for from in 100 110; do
+    xdotool key F10
+    wait_title "frame $from, paused, recording 0:00\$"
+    xdotool key --delay 100 Right Right Right Right
+    wait_title "frame $((from + 4)), paused, recording"
+    xdotool key F10
+    wait_title "frame $((from + 4)), paused\$"
+    gif=$work/gifs/vuelo-000$from.gif
+    wait_until '[ -f "$gif" ]' || { fail "$gif was not saved: $(cat "$work/err")"; continue; }
+    rm -f "$work"/gif-*.png
+    convert "$gif" -coalesce "png24:$work/gif-%d.png"
+    differing=0
+    for j in 0 1 2 3 4; do
+        d=$(convert "$(printf '%s/ref/frame-%06d.png' "$work" $((from + j)))" -sample '640x480!' \
+            png24:- | compare -metric AE "$work/gif-$j.png" - null: 2>&1)
+        [ "$d" = 0 ] || differing=$((differing + 1))
+    done
+    [ "$(ls "$work"/gif-*.png | wc -l)" = 5 ] && [ $differing = 0 ] &&
+        echo "ok: vuelo-000$from.gif holds frames $from to $((from + 4)) exactly" ||
+        fail "vuelo-000$from.gif: $(ls "$work"/gif-*.png | wc -l) frames, $differing differ"
+    xdotool key --delay 100 Right Right Right Right Right Right
+    wait_title "frame $((from + 10)), paused\$"
+done
+stop
 
 # Without --record or --capture-dir, and started without a terminal: a .mp4 in the vuelo folder
 # of the videos folder that xdg-user-dir names.
