@@ -106,7 +106,7 @@ void captures_record_key(long frame) {
         return;
     }
     const std::string name = free_capture_name(dir, frame, run_time_extension());
-    if (!recording_start({path_in(dir, name), frame}))
+    if (!recording_start({path_in(dir, name), true, frame}))
         return;
     recording_say("recording to " + printable(name) + " in " + printable(home_short(dir)));
     const auto since = std::chrono::steady_clock::now() - shown_at;

@@ -52,6 +52,7 @@ void place_run_time(recording_file &file) {
 } // namespace
 
 void recording_open(recording_file &file, const recording_target &target) {
+    file.run_time = target.run_time;
     file.first_frame = target.first_frame;
     file.failed = false;
     lost = false;
@@ -61,7 +62,7 @@ void recording_open(recording_file &file, const recording_target &target) {
 
 void recording_start_failed(recording_file &file, const std::string &message) {
     discard_output_file(file.output);
-    if (file.first_frame > 0) {
+    if (file.run_time) {
         recording_say(message);
         throw recording_refused{};
     }
@@ -72,7 +73,7 @@ void recording_start_failed(recording_file &file, const std::string &message) {
 void recording_failed(recording_file &file, const std::string &message) {
     if (file.failed.exchange(true))
         return;
-    if (file.first_frame == 0) {
+    if (!file.run_time) {
         output_jobs_failed(message);
         return;
     }
@@ -88,7 +89,7 @@ void recording_end(recording_file &file, long frames, double seconds) {
     output_file &output = file.output;
     if (file.failed) {
         discard_output_file(output);
-    } else if (frames > 0 && file.first_frame > 0) {
+    } else if (frames > 0 && file.run_time) {
         place_run_time(file);
     } else if (frames > 0) {
         const long long size = output_size(output);
@@ -109,6 +110,8 @@ void recording_say(const std::string &line) {
 }
 
 std::vector<std::string> recording_news() {
+    std::vector<std::string> said;
     const std::lock_guard<std::mutex> held(news_lock);
-    return std::move(news);
+    said.swap(news);
+    return said;
 }

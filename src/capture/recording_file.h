@@ -16,12 +16,14 @@
 // was free when it started, which the frame it starts with gives (capture_folder.h).
 struct recording_target {
     std::string path;
-    long first_frame = 0; // at run time; 0 for --record's
+    bool run_time = false;
+    long first_frame = 0; // at run time
 };
 
 struct recording_file {
     output_file output;
-    long first_frame = 0;            // as its target's
+    bool run_time = false; // as its target
+    long first_frame = 0;
     std::atomic<bool> failed{false}; // a failure was reported, so the file is left out at the end
 };
 
