@@ -16,16 +16,16 @@ void captures_check();
 void captures_start();
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);
-// Frame `frame` was shown (or passed through) at `time_us` from power-on: added to the recording
-// that runs, if any, unless it has that frame already, as when the run goes back.
+// Frame `frame` reached video memory, to be shown (or passed through) at `time_us` from power-on:
+// added to the recording that runs, if any, unless it has that frame already (the run went back).
 void captures_record(long frame, long long time_us);
 // A recording runs that takes frame `frame` when it comes.
 bool captures_recorded(long frame);
 // The window's recording key: stops the recording that runs, --record's or one the key started;
 // otherwise starts one with the frame shown, `frame`, in the capture folder (capture_folder.h),
-// named by that frame, in run_time_extension()'s format, from now on in real time. Its start,
-// end or failure is said on standard error and in captures_recording_news(); a failure leaves
-// no file and the run goes on.
+// named by that frame, in --record's format when given, else .mp4 where the video module is, else
+// .gif, from now on in real time. Its start, end or failure is said on standard error and in
+// captures_recording_news(); a failure leaves no file and the run goes on.
 void captures_record_key(long frame);
 // The frames in the recording that runs, or -1 when none runs.
 long captures_recorded_frames();
