@@ -78,6 +78,7 @@ set(vuelo_osd_sources
 # Frames leaving the machine: on the desktop files, on the page the page's memory.
 set(vuelo_capture_desktop_sources
   capture/capture.cpp
+  capture/capture_folder.cpp
   capture/frame_dumps.cpp
   capture/gif_delays.cpp
   capture/gif_recorder.cpp

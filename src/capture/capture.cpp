@@ -1,19 +1,32 @@
 #include "capture/capture.h"
 
+#include "capture/capture_folder.h"
 #include "capture/frame_dumps.h"
 #include "capture/output_checks.h"
 #include "capture/output_jobs.h"
 #include "capture/recording.h"
 #include "capture/side_files.h"
 #include "command_line/options.h"
+#include "command_line/quoted.h"
 #include "pc/machine.h"
 #include "view/hd_screen.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The last frame given to the captures: when it was shown, and when that was on this clock, so
+// that a recording started later starts at the real time it was asked for.
+long long shown_us;
+std::chrono::steady_clock::time_point shown_at;
+
+void record_shown(long frame, long long time_us) {
+    const hd_screen *hd = run_hd_screen();
+    record_frame(frame, time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
+}
 
 // The outputs' one exit handler: the side files first, as they are small and a second signal may
 // come while a long recording is finished; then each output completes its file, every job is
@@ -62,7 +75,7 @@ void captures_start() {
     if (options().hd)
         start_hd_screen(options().hd_width, options().hd_height, options().jobs);
     if (!options().record.empty())
-        recording_start();
+        recording_start({options().record});
 }
 
 void captures_dump(long frame) {
@@ -71,11 +84,42 @@ void captures_dump(long frame) {
                    run_hd_screen());
 }
 
-void captures_record(long long time_us) {
-    if (!options().record.empty()) {
-        const hd_screen *hd = run_hd_screen();
-        record_frame(time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
+void captures_record(long frame, long long time_us) {
+    shown_us = time_us;
+    shown_at = std::chrono::steady_clock::now();
+    record_shown(frame, time_us);
+}
+
+bool captures_recorded(long frame) {
+    return recording_takes(frame);
+}
+
+void captures_record_key(long frame) {
+    if (recording_frames() >= 0) {
+        recording_stop();
+        return;
     }
+    std::string error;
+    const std::string dir = capture_folder(capture_kind::recording, error);
+    if (!error.empty()) {
+        recording_say(error);
+        return;
+    }
+    const std::string name = free_capture_name(dir, frame, run_time_extension());
+    if (!recording_start({path_in(dir, name), true, frame}))
+        return;
+    recording_say("recording to " + printable(name) + " in " + printable(home_short(dir)));
+    const auto since = std::chrono::steady_clock::now() - shown_at;
+    record_shown(frame,
+                 shown_us + std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+}
+
+long captures_recorded_frames() {
+    return recording_frames();
+}
+
+std::vector<std::string> captures_recording_news() {
+    return recording_news();
 }
 
 std::string captures_progress() {

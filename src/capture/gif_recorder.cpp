@@ -37,8 +37,23 @@ std::string gif_error(int error) {
     return "cannot write GIF " + in_quotes(file.output.path) + ": " + GifErrorString(error);
 }
 
+// The encoders are closed without a trailer, their bytes going nowhere.
+void close_encoders() {
+    for (GifFileType *encoder : encoders) {
+        std::vector<GifByteType> trailer;
+        encoder->UserData = &trailer;
+        EGifCloseFile(encoder, nullptr);
+    }
+    encoders.clear();
+}
+
 [[noreturn]] void gif_failed(int error) {
-    recording_start_failed(file, gif_error(error));
+    const std::string message = gif_error(error);
+    close_encoders();
+    if (gif)
+        EGifCloseFile(gif, nullptr);
+    gif = nullptr;
+    recording_start_failed(file, message);
 }
 
 void check(int result) {
@@ -128,25 +143,9 @@ void put_pending(int delay_cs) {
     length_cs += delay_cs;
 }
 
-// A run that ended before its first frame leaves no file, as a GIF needs at least one image.
-void finish() {
-    if (pending)
-        put_pending(gif_last_delay(delays));
-    output_jobs_wait();
-    for (GifFileType *encoder : encoders) {
-        std::vector<GifByteType> trailer;
-        encoder->UserData = &trailer;
-        EGifCloseFile(encoder, nullptr);
-    }
-    int error = 0;
-    if (EGifCloseFile(gif, &error) != GIF_OK)
-        recording_failed(file, gif_error(error));
-    recording_end(file, frames_kept, length_cs / 100.0);
-}
-
 } // namespace
 
-void gif_start(const std::string &path, int gif_width, int gif_height, int source_width,
+void gif_start(const recording_target &target, int gif_width, int gif_height, int source_width,
                int source_height, int source_pitch) {
     width = gif_width;
     height = gif_height;
@@ -155,14 +154,17 @@ void gif_start(const std::string &path, int gif_width, int gif_height, int sourc
     frame_pitch = source_pitch;
     source_column = nearest_sources(source_width, width);
     source_row = nearest_sources(source_height, height);
-    recording_open(file, path);
+    pending.reset();
+    delays = gif_delays{};
+    frames_kept = 0;
+    length_cs = 0;
+    recording_open(file, target);
     gif = open_encoder(write_to_file);
     EGifSetGifVersion(gif, true);
     check(EGifPutScreenDesc(gif, width, height, 8, 0, nullptr));
     put_loop_forever();
     for (int worker = 0; worker < output_jobs_workers(); ++worker)
         encoders.push_back(open_encoder(write_to_frame));
-    output_jobs_at_exit(finish);
 }
 
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
@@ -172,4 +174,18 @@ void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t
     if (pending)
         put_pending(step.held_delay_cs);
     pending = copy_frame(pixels, dac, frame_width, frame_height, frame_pitch);
+}
+
+// A run that ended before its first frame leaves no file, as a GIF needs at least one image.
+void gif_finish() {
+    if (pending)
+        put_pending(gif_last_delay(delays));
+    pending.reset();
+    output_jobs_wait();
+    close_encoders();
+    int error = 0;
+    if (EGifCloseFile(gif, &error) != GIF_OK)
+        recording_failed(file, gif_error(error));
+    gif = nullptr;
+    recording_end(file, frames_kept, length_cs / 100.0);
 }

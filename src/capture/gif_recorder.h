@@ -4,6 +4,7 @@
 // encoded on the output workers; the file is the same on any number of them.
 #pragma once
 
+#include "capture/recording_file.h"
 #include "mode13h.h"
 
 #include <cstdint>
@@ -11,8 +12,11 @@
 
 // A GIF of `width` x `height` pixels of frames of source_width x source_height, their rows
 // `source_pitch` bytes apart: the 320 x 200 frame scaled up to at least its size, or the hd
-// view's picture as it is.
-void gif_start(const std::string &path, int width, int height, int source_width = screen_width,
-               int source_height = screen_height, int source_pitch = screen_width);
+// view's picture as it is. One GIF at a time, from its start to its finish.
+void gif_start(const recording_target &target, int width, int height,
+               int source_width = screen_width, int source_height = screen_height,
+               int source_pitch = screen_width);
 // `time_us` is when the frame was shown, in microseconds from any fixed start.
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+// Puts the last frame in and completes the file (recording_end).
+void gif_finish();

@@ -15,8 +15,10 @@ namespace {
 
 enum class format { none, gif, mp4, mkv };
 
-format chosen = format::none;
+format chosen = format::none;       // of the recording that runs
 const video_recorder *video_module; // when recording .mp4 or .mkv
+long last_frame;                    // the last frame recorded
+long frames_recorded;
 
 format format_of(const std::string &path) {
     const auto dot = path.find_last_of("./");
@@ -44,6 +46,13 @@ picture_size gif_size() {
     return {screen_width * scale, shown_height(true) * scale};
 }
 
+// A recording runs; one at run time that failed (said so already) ends here.
+bool running() {
+    if (chosen != format::none && recording_lost())
+        recording_stop();
+    return chosen != format::none;
+}
+
 bool look_recorded(format chosen) {
     return chosen == format::mp4 && options().record_look;
 }
@@ -68,18 +77,35 @@ std::string recording_format_error(const std::string &path) {
     return "";
 }
 
-void recording_start() {
+std::string run_time_extension() {
+    if (!options().record.empty())
+        return options().record.substr(options().record.rfind('.') + 1);
+    std::string why;
+    return open_video_recorder(why) ? "mp4" : "gif";
+}
+
+bool recording_start(const recording_target &target) {
     const pc_options &options = ::options();
-    chosen = format_of(options.record);
+    const format wanted = format_of(target.path);
     // The frames: video memory, or in the hd view its picture, at its size with square pixels.
     const hd_screen *hd = run_hd_screen();
     const int width = hd ? hd->view.width : screen_width;
     const int height = hd ? hd->view.height : screen_height;
     const int pitch = hd ? hd->view.pitch : screen_width;
-    if (chosen == format::gif) {
+    // However the program ends, the recording that runs then ends too: registered with each
+    // recording, as the program may be switched on again in one process, and a no-op but once.
+    output_jobs_at_exit(recording_stop);
+    last_frame = target.first_frame - 1;
+    frames_recorded = 0;
+    if (wanted == format::gif) {
         const picture_size size = hd ? picture_size{width, height} : gif_size();
-        gif_start(options.record, size.width, size.height, width, height, pitch);
-        return;
+        try {
+            gif_start(target, size.width, size.height, width, height, pitch);
+        } catch (const recording_refused &) {
+            return false;
+        }
+        chosen = wanted;
+        return true;
     }
     std::string why;
     video_module = open_video_recorder(why); // there, as recording_format_error found
@@ -95,8 +121,8 @@ void recording_start() {
                          size.width,
                          size.height,
                          options.high_quality,
-                         look_recorded(chosen) ? options.look : picture_look::pixels};
-    if (chosen == format::mp4) {
+                         look_recorded(wanted) ? options.look : picture_look::pixels};
+    if (wanted == format::mp4) {
         // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
         // pixels still square.
         video.width = (size.width + 1) / 2 * 2;
@@ -108,18 +134,45 @@ void recording_start() {
     } else {
         video.kind = video_kind::ffv1_mkv;
     }
-    video_module->start(options.record, video);
+    try {
+        video_module->start(target, video);
+    } catch (const recording_refused &) {
+        return false;
+    }
+    chosen = wanted;
+    return true;
 }
 
-void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+void record_frame(long frame, long long time_us, const std::uint8_t *pixels,
+                  const std::uint8_t dac[256][3]) {
+    if (!running() || frame <= last_frame)
+        return;
+    last_frame = frame;
+    ++frames_recorded;
     if (chosen == format::gif)
         gif_frame(time_us, pixels, dac);
     else
         video_module->frame(time_us, pixels, dac);
 }
 
+bool recording_takes(long frame) {
+    return chosen != format::none && frame > last_frame;
+}
+
+void recording_stop() {
+    if (chosen == format::gif)
+        gif_finish();
+    else if (chosen != format::none)
+        video_module->finish();
+    chosen = format::none;
+}
+
+long recording_frames() {
+    return running() ? frames_recorded : -1;
+}
+
 std::string recording_progress() {
-    return video_module ? video_module->progress() : "";
+    return chosen == format::mp4 || chosen == format::mkv ? video_module->progress() : "";
 }
 
 std::string recording_look_note() {

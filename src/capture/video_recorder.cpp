@@ -59,9 +59,12 @@ std::string error_text(int error) {
     return "cannot write " + in_quotes(path) + ": " + text;
 }
 
+void release();
+
 [[noreturn]] void start_failed(const std::string &message) {
     if (container)
         video_file_close(container);
+    release();
     recording_start_failed(file, message);
 }
 
@@ -276,13 +279,15 @@ void prepare_conversion() {
     }
 }
 
-void video_start(const std::string &target, const video_settings &chosen) {
+void video_start(const recording_target &target, const video_settings &chosen) {
     // A failure is one line of the program's own; the libraries' reports would be more.
     av_log_set_level(AV_LOG_QUIET);
     settings = chosen;
+    ticks = video_ticks{};
     ticks.fps = settings.fps;
-    path = target;
-    recording_open(file, path);
+    frames_written = 0;
+    path = target.path;
+    recording_open(file, target);
     const bool h264 = settings.kind == video_kind::h264_mp4;
     avformat_alloc_output_context2(&container, nullptr, h264 ? "mp4" : "matroska", path.c_str());
     if (!container)
@@ -307,7 +312,6 @@ void video_start(const std::string &target, const video_settings &chosen) {
     if (written < 0)
         start_failed(error_text(written));
     packet = av_packet_alloc();
-    output_jobs_at_exit(finish);
 }
 
 void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
@@ -333,6 +337,7 @@ std::string video_progress() {
 } // namespace
 
 const void *vuelo_video_module() {
-    static const video_recorder table{VUELO_VERSION, video_start, video_frame, video_progress};
+    static const video_recorder table{VUELO_VERSION, video_start, video_frame, finish,
+                                      video_progress};
     return &table;
 }

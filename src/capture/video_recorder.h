@@ -2,6 +2,7 @@
 // as video_ticks.h says.
 #pragma once
 
+#include "capture/recording_file.h"
 #include "command_line/options.h"
 #include "modules/module.h"
 
@@ -32,12 +33,15 @@ struct video_settings {
     picture_look look;             // H.264's scaling: pixels (nearest), or sharp or crt
 };
 
-// What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does.
+// What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does: one
+// video at a time, from its start to its finish.
 struct video_recorder {
     const char *version;
-    void (*start)(const std::string &path, const video_settings &settings);
+    void (*start)(const recording_target &target, const video_settings &settings);
     // `time_us` is when the frame was shown, in microseconds from any fixed start.
     void (*frame)(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+    // Writes what the codec holds and completes the file (recording_end).
+    void (*finish)();
     // For the progress line: the codec, its threads and the frames written so far.
     std::string (*progress)();
 };

@@ -100,6 +100,9 @@ const char *const help_footer = R"(Keys in the window:
   F9          the next look: sharp, pixels, crt
   F6          copy the moment shown: its command line and the page's link
   F12         save the screen as vuelo-NNNNNN.png (NNNNNN: the frame)
+  F10         start recording the frame shown on as vuelo-NNNNNN.mp4 (.gif
+              without video; --record's format when given); F10 again stops
+              it, or stops --record's
   Tab         show or hide the status line over the picture
   Alt+Enter   full screen
   Ctrl+C      end the program
@@ -186,8 +189,9 @@ const pc_options &parse_options(int argc, char **argv) {
               "scales by nearest pixel alone, some rows a screen row taller than others; crt "
               "adds scanlines and a shadow mask"),
         value("capture-dir", "DIR", "a directory", true,
-              "Directory for F12's screenshots (default: the current directory; started "
-              "without a terminal, as from the desktop, the pictures folder's vuelo folder)"),
+              "Directory for F12's screenshots and F10's recordings (default: the current "
+              "directory; started without a terminal, as from the desktop, the vuelo folder of "
+              "the pictures folder, or of the videos folder for recordings)"),
         value("fps", "N|vsync", "a whole number of frames a second from 0 to 1000, or vsync", true,
               "Frames a second: N, 0 for as fast as possible, or vsync for one frame per display "
               "refresh; with --headless it only sets the timing of --record (default 70)"),

@@ -1,5 +1,6 @@
 #include "host/window_module.h"
 
+#include "capture/capture.h"
 #include "command_line/options.h"
 #include "command_line/window_size.h"
 #include "host/osd.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,12 +42,22 @@ std::string console_text; // printed since the window opened and not yet acknowl
 std::string inspected;    // the summary of the pixel clicked in the frame shown
 
 std::string status() {
-    return run_status(machine.scenes_begun, machine.shading_mode);
+    return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames());
+}
+
+// What the recordings said since (a failure may come from the writer while the run is paused):
+// true when there was something, for the title and the picture to follow.
+bool hear_recordings() {
+    const std::vector<std::string> news = captures_recording_news();
+    for (const std::string &line : news)
+        osd_say(line, static_cast<double>(SDL_GetTicks64()));
+    return !news.empty();
 }
 
 void draw() {
     if (!upload_frame(texture, machine.video_memory, machine.dac))
         return;
+    hear_recordings();
     osd_view osd{{}, osd_messages(static_cast<double>(SDL_GetTicks64()))};
     if (osd_status_shown()) {
         osd.status.push_back(status());
@@ -89,6 +101,8 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
         osd_toggle_status();
     else if (view == view_key::look)
         look = next_look(look);
+    else if (view == view_key::record)
+        captures_record_key(time_controls_shown());
     else if (view == view_key::moment)
         copy_moment(look);
     show_time(true);
@@ -194,9 +208,11 @@ void show_time(bool now) {
     SDL_SetWindowTitle(window, run_title(status(), inspected).c_str());
 }
 
-// Handles what happens for up to `wait_ms`, drawing again while a message fades.
+// Handles what happens for up to `wait_ms`, drawing again while a message fades or comes.
 void wait_events(int wait_ms) {
     take_events(wait_ms);
+    if (hear_recordings())
+        show_time(true);
     if (osd_changing())
         draw();
 }

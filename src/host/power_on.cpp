@@ -34,18 +34,16 @@ long long frame_time_us(long frame) {
     return (frame - 1) * 1000000LL / fps;
 }
 
-// Going back, frames come again: only the first pass over a frame reaches the captures, and
-// only the frames not passed through on the way to another reach the host.
+// Going back, frames come again: only the first pass over a frame is dumped, a recording takes
+// each frame once, and only the frames not passed through on the way to another reach the host.
 void frame_shown(long frame) {
-    const bool first_time = replay_first_time(frame);
-    if (first_time)
+    if (replay_first_time(frame))
         captures_dump(frame);
+    captures_record(frame, frame_time_us(frame));
     if (!replay_hidden(frame))
         chosen->frame_shown(frame);
     else
         chosen->frame_passed(frame);
-    if (first_time)
-        captures_record(frame_time_us(frame));
 }
 
 } // namespace
@@ -64,5 +62,6 @@ void pc_power_on(int argc, char **argv) {
     captures_start();
     captured = *chosen;
     captured.frame_shown = frame_shown;
+    captured.recorded = captures_recorded;
     pc_connect(captured, study_start());
 }

@@ -1,13 +1,34 @@
 #include "host/run_status.h"
 
 #include "host/time_controls.h"
+#include "mode13h.h"
 #include "pc/scene.h"
 
-std::string run_status(int scene, int shading_mode) {
+#include <cstdio>
+
+namespace {
+
+std::string recording_length(long frames) {
+    const long seconds = frames / refresh_rate;
+    char length[32];
+    if (seconds < 3600)
+        std::snprintf(length, sizeof length, "%ld:%02ld", seconds / 60, seconds % 60);
+    else
+        std::snprintf(length, sizeof length, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    return length;
+}
+
+} // namespace
+
+std::string run_status(int scene, int shading_mode, long recorded_frames) {
     std::string status = scene >= 1 ? scene_name(scene) + ", " : "";
     if (scene == 1 && shading_mode > 0)
         status += "mode " + std::to_string(shading_mode) + ", ";
-    return status + time_controls_status();
+    status += time_controls_status();
+    if (recorded_frames >= 0)
+        status += ", recording " + recording_length(recorded_frames);
+    return status;
 }
 
 std::string run_title(const std::string &what, const std::string &detail) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -38,18 +37,11 @@ void say(const std::string &text) {
     osd_say(text, static_cast<double>(SDL_GetTicks64()));
 }
 
-// `path` with the home directory as "~", as people read it.
-std::string short_path(const std::string &path) {
-    const char *home = std::getenv("HOME");
-    const std::string prefix = home && *home ? std::string(home) + "/" : "";
-    return !prefix.empty() && path.rfind(prefix, 0) == 0 ? "~/" + path.substr(prefix.size()) : path;
-}
-
 } // namespace
 
 void save_window_screenshot(picture_look look) {
     std::string error;
-    const std::string dir = screenshot_dir(error);
+    const std::string dir = capture_folder(capture_kind::screenshot, error);
     std::string path;
     if (error.empty()) {
         const moment at = moment_shown(look);
@@ -66,7 +58,7 @@ void save_window_screenshot(picture_look look) {
     }
     std::fprintf(stderr, "vuelo: saved %s\n", path.c_str());
     const std::size_t slash = path.rfind('/');
-    say("saved " + path.substr(slash + 1) + " in " + short_path(path.substr(0, slash)));
+    say("saved " + path.substr(slash + 1) + " in " + home_short(path.substr(0, slash)));
 }
 
 void copy_moment(picture_look look) {

@@ -5,8 +5,8 @@
 
 #include "command_line/options.h"
 
-// F12: saves the frame shown (video memory and the DAC) where screenshot_dir() says, with the
-// frame, the keys and the page's link in its text chunks.
+// F12: saves the frame shown (video memory and the DAC) in the capture folder (capture_folder.h),
+// with the frame, the keys and the page's link in its text chunks.
 void save_window_screenshot(picture_look look);
 // F6: pauses, and puts the moment shown, its command line and the page's link, on the clipboard
 // and standard error; without a clipboard the message shows the moment itself.

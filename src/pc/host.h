@@ -21,6 +21,9 @@ struct host {
     void (*delay)(unsigned milliseconds);
     // Frames are shown as they come; otherwise time is virtual and follows --fps.
     bool real_time;
+    // Whether a recording takes frame `frame` (so it is seen, even if passed through); the host
+    // side sets it where it records.
+    bool (*recorded)(long frame) = nullptr;
 };
 
 // What a PC no host shows, as the demo's parts under test run: frames go nowhere, a key wait with

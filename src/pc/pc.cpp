@@ -46,8 +46,8 @@ std::set<std::uint8_t *> blocks; // allocated and not yet released
 // Frame `frame` is seen by someone: the host shows it, or it is saved, recorded or inspected.
 bool seen(long frame) {
     return !studied->hidden(frame) || studied->inspected(frame) ||
-           (studied->first_time(frame) &&
-            (!options().record.empty() || frame_listed(options().dumps, frame)));
+           (shown_by->recorded && shown_by->recorded(frame)) ||
+           (studied->first_time(frame) && frame_listed(options().dumps, frame));
 }
 
 // Text comes again when the run goes back; it is printed only the first time.

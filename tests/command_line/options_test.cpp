@@ -174,7 +174,7 @@ TEST(command_line, help_ends_with_the_keys_and_examples) {
     ASSERT_NE(examples, std::string::npos) << run.out;
     EXPECT_LT(keys, examples);
     for (const char *key :
-         {"Esc", "F1 F2 F3", "F5", "F6", "F7", "F8", "F9", "F12", "Tab", "Alt+Enter"})
+         {"Esc", "F1 F2 F3", "F5", "F6", "F7", "F8", "F9", "F10", "F12", "Tab", "Alt+Enter"})
         EXPECT_NE(run.out.find("\n  " + std::string(key) + " "), std::string::npos) << key;
     std::istringstream lines(run.out.substr(examples));
     int shown = 0;

@@ -189,6 +189,26 @@ TEST(run_status, the_scene_its_mode_and_how_time_goes) {
               "vuelo \u2013 flight, frame 1 \u2013 1,2: sky");
 }
 
+// A recording's length is its frames in demo time, whole seconds shown, at the refresh's rate.
+TEST(run_status, a_recording_says_its_length) {
+    time_controls_frame(416);
+    const struct {
+        long frames;
+        const char *status;
+    } cases[] = {
+        {-1, "flight, mode 3, frame 416"},
+        {0, "flight, mode 3, frame 416, recording 0:00"},
+        {69, "flight, mode 3, frame 416, recording 0:00"},
+        {70, "flight, mode 3, frame 416, recording 0:01"},
+        {12 * 70 + 69, "flight, mode 3, frame 416, recording 0:12"},
+        {(59 * 60 + 59) * 70, "flight, mode 3, frame 416, recording 59:59"},
+        {3600 * 70, "flight, mode 3, frame 416, recording 1:00:00"},
+        {(10 * 3600 + 61) * 70, "flight, mode 3, frame 416, recording 10:01:01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run_status(1, 3, c.frames), c.status) << c.frames;
+}
+
 // F7 goes 1/2, 1/4 and back; F8 and F7 each leave the other's pace; repeats change nothing.
 TEST(time_controls, slow_motion_and_fast_forward_take_turns) {
     time_controls_frame(7);
@@ -225,10 +245,11 @@ TEST(view_keys, each_is_found_from_its_code_name_and_its_scancode) {
         const char *code;
         view_key expected;
     } cases[] = {
-        {0x2B, "Tab", view_key::status}, {0x42, "F9", view_key::look},
-        {0x3F, "F6", view_key::moment},  {0x40, "F7", view_key::other},
-        {0x43, "F10", view_key::record}, {0x3D, "F4", view_key::hd},
-        {0x3E, "F5", view_key::other},   {0x28, "Enter", view_key::other},
+        {0x2B, "Tab", view_key::status},  {0x42, "F9", view_key::look},
+        {0x3F, "F6", view_key::moment},   {0x40, "F7", view_key::other},
+        {0x43, "F10", view_key::record},  {0x3D, "F4", view_key::hd},
+        {0x3E, "F5", view_key::other},    {0x44, "F11", view_key::other},
+        {0x28, "Enter", view_key::other},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(view_key_named(c.code), c.expected) << c.code;

@@ -50,7 +50,7 @@ start_x_server
 "$vuelo" --headless --data "$work/data" --frames 300 --record "$work/straight.mkv" >/dev/null ||
     { echo "headless reference run failed"; exit 1; }
 start --fps 20 --frames 300 --record "$work/slow.mkv" --capture-dir "$work/shots"
-wait_title 'frame [0-9]+$'
+wait_title 'frame [0-9]+, recording [0-9]+:[0-9]{2}$'
 sleep 0.5
 normal=$(frames_in 3)
 [ "$normal" -gt 40 ] && echo "ok: the run's pace: $normal frames in 3 s" ||
@@ -58,7 +58,7 @@ normal=$(frames_in 3)
 for step in "1/2:3:34" "1/4:4:24"; do
     IFS=: read -r pace seconds most <<<"$step"
     xdotool key F7
-    wait_title "frame [0-9]+, slow motion $pace\$" || continue
+    wait_title "frame [0-9]+, slow motion $pace, recording [0-9]+:[0-9]{2}\$" || continue
     # The screenshot's message shows over the picture while the run is recorded.
     [ "$pace" = 1/2 ] && xdotool key F12
     sleep 0.5
@@ -68,7 +68,7 @@ for step in "1/2:3:34" "1/4:4:24"; do
         fail "slow motion $pace: $got frames in $seconds s, expected 2 to $most"
 done
 xdotool key F7
-wait_title 'frame [0-9]+$'
+wait_title 'frame [0-9]+, recording [0-9]+:[0-9]{2}$'
 wait_until '! kill -0 $vuelo_pid 2>/dev/null' || fail "the run did not reach frame 300"
 wait "$vuelo_pid"
 vuelo_pid=
