@@ -231,7 +231,14 @@ try {
                          (c.keys ? `&keys=${c.keys}` : ''));
         const sizes = c.resize ? [c.viewport, c.resize] : [c.viewport];
         for (const viewport of sizes) {
+            const before = await canvas_size(phone);
             await phone.setViewportSize(viewport);
+            // The page follows a resize on its next refresh: until then the old picture stands.
+            if (viewport !== c.viewport)
+                await until(phone, ([width, height]) => {
+                    const view = document.getElementById('view');
+                    return view.width !== width || view.height !== height;
+                }, [before.width, before.height]);
             const ready = await settled(phone, c.frame);
             const size = await canvas_size(phone);
             const device = size.css.map(n => Math.round(n * c.scale));
