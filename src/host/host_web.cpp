@@ -517,12 +517,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double rec
     char said[512];
     while (web_said(said, sizeof said))
         osd_say(said, now);
-    std::string status = run_status(machine.scenes_begun, machine.shading_mode);
-    if (recording_ms >= 0) {
-        const long seconds = static_cast<long>(recording_ms / 1000);
-        status += ", recording " + std::to_string(seconds / 60) + ":" +
-                  (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
-    }
+    // The page records as the canvas shows, in real time: its length in refresh-rate frames.
+    const long recorded =
+        recording_ms >= 0 ? static_cast<long>(recording_ms * refresh_rate / 1000) : -1;
+    std::string status = run_status(machine.scenes_begun, machine.shading_mode, recorded);
     if (run_hd_screen())
         status += ", hd view";
     const std::vector<osd_message> messages = osd_messages(now);
