@@ -14,6 +14,7 @@ set(vuelo_demo_sources
   terrain/flight.cpp
   terrain/shade.cpp
   terrain/traced_terrain.cpp
+  view/hd_frame.cpp
   view/hd_screen.cpp
   wave/wave.cpp
   wave/wave_motion.cpp)
@@ -85,6 +86,7 @@ set(vuelo_capture_desktop_sources
   capture/output_checks.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
+  capture/recording_moments.cpp
   capture/recording_file.cpp
   capture/side_files.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)

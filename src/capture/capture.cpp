@@ -71,11 +71,9 @@ void captures_dump(long frame) {
                    run_hd_screen());
 }
 
-void captures_record(long long time_us) {
-    if (!options().record.empty()) {
-        const hd_screen *hd = run_hd_screen();
-        record_frame(time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
-    }
+void captures_record(long frame, long long time_us) {
+    if (!options().record.empty())
+        record_frame(frame, time_us, machine.dac);
 }
 
 std::string captures_progress() {

@@ -14,7 +14,7 @@ void captures_check();
 void captures_start();
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);
-// The frame was shown at `time_us` from power-on: added to the recording, if any.
-void captures_record(long long time_us);
+// Frame `frame` was shown at `time_us` from power-on: added to the recording, if any.
+void captures_record(long frame, long long time_us);
 // What the desktop's progress line says of the recording, or an empty string.
 std::string captures_progress();

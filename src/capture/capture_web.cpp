@@ -69,4 +69,4 @@ void captures_dump(long frame) {
         web_dump(frame, machine.video_memory, frame_size, &machine.dac[0][0], sizeof machine.dac);
 }
 
-void captures_record(long long) {}
+void captures_record(long, long long) {}

@@ -2,10 +2,12 @@
 
 #include "capture/gif_recorder.h"
 #include "capture/output_jobs.h"
+#include "capture/recording_moments.h"
 #include "capture/video_recorder.h"
 #include "capture/video_ticks.h"
 #include "command_line/quoted.h"
 #include "command_line/window_size.h"
+#include "pc/machine.h"
 #include "view/hd_screen.h"
 
 #include <algorithm>
@@ -48,6 +50,21 @@ bool look_recorded(format chosen) {
     return chosen == format::mp4 && options().record_look;
 }
 
+void record_picture(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+    if (chosen == format::gif)
+        gif_frame(time_us, pixels, dac);
+    else
+        video_module->frame(time_us, pixels, dac);
+}
+
+// The hd view's moments go in ahead of the recorder's end: handlers run last registered first.
+void start_moments(const hd_screen *hd) {
+    if (!hd)
+        return;
+    moments_start(hd->view, video_rate(options().fps), options().record_fps, record_picture);
+    output_jobs_at_exit(moments_end);
+}
+
 } // namespace
 
 std::string recording_format_error(const std::string &path) {
@@ -79,6 +96,7 @@ void recording_start() {
     if (chosen == format::gif) {
         const picture_size size = hd ? picture_size{width, height} : gif_size();
         gif_start(options.record, size.width, size.height, width, height, pitch);
+        start_moments(hd);
         return;
     }
     std::string why;
@@ -90,7 +108,7 @@ void recording_start() {
                          width,
                          height,
                          pitch,
-                         video_rate(options.fps),
+                         hd ? options.record_fps : video_rate(options.fps),
                          output_jobs_workers(),
                          size.width,
                          size.height,
@@ -109,13 +127,14 @@ void recording_start() {
         video.kind = video_kind::ffv1_mkv;
     }
     video_module->start(options.record, video);
+    start_moments(hd);
 }
 
-void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
-    if (chosen == format::gif)
-        gif_frame(time_us, pixels, dac);
+void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3]) {
+    if (const hd_screen *hd = run_hd_screen())
+        moments_frame(frame, *hd, dac);
     else
-        video_module->frame(time_us, pixels, dac);
+        record_picture(time_us, machine.video_memory, dac);
 }
 
 std::string recording_progress() {

@@ -1,7 +1,7 @@
 // --record FILE: the run as an animated GIF (.gif) in the window's shape or, in a build with
 // video, as H.264 scaled up to the window's size (.mp4) or lossless at 320 x 200 (.mkv); in the
-// hd view, each of them of its pictures at --size. The file appears complete when the program
-// ends, however it ends, or not at all when it cannot be written.
+// hd view, each of them of its pictures at --size, --record-fps a second. The file appears complete
+// when the program ends, however it ends, or not at all when it cannot be written.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,10 @@ std::string recording_format_error(const std::string &path);
 
 // Starts recording into the file --record names.
 void recording_start();
-// `time_us` is when the frame was shown, in microseconds from any fixed start; `pixels` are video
-// memory, or in the hd view its picture.
-void record_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
+// Frame `frame` reached video memory and was shown at `time_us`, in microseconds from any fixed
+// start: recorded, or in the hd view its picture and state taken for the moments around it
+// (recording_moments.h), which --record-fps times on the demo's own clock.
+void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3]);
 // What the progress line says of the recording, or an empty string.
 std::string recording_progress();
 // What the line that names the recording adds when the window's look is not in it, as when

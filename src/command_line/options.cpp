@@ -203,6 +203,9 @@ const pc_options &parse_options(int argc, char **argv) {
               "the original's picture"),
         value("size", "WxH", "a size WIDTHxHEIGHT up to 7680x4320", true,
               "The hd view's size in pixels, up to 7680x4320 (default 1920x1080)"),
+        value("record-fps", "N", "a whole number of pictures a second from 1 to 1000", false,
+              "The hd view's recordings: N pictures a second of the demo's time, each drawn "
+              "between the demo's frames around it (default 60)"),
         flag("record-look", &options.record_look, true,
              "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)"),
         value("save-keys", "FILE", "a file name", false,
@@ -405,6 +408,10 @@ const pc_options &parse_options(int argc, char **argv) {
         options.fps = 0;
         options.vsync = false;
     }
+    // Pictures between the demo's frames are the hd view's; the exact view records its frames.
+    if (whole_number("record-fps", 1, 1000, options.record_fps) && !options.hd)
+        bad_option("--record-fps times the hd view's recordings; give --view hd, or leave it out "
+                   "to record the exact frames");
     if (options.timedemo && on_command_line("jobs") && options.jobs > 1)
         bad_option("--timedemo runs on one thread, so it takes no --jobs above 1");
     if (options.timedemo)

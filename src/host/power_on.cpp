@@ -45,7 +45,7 @@ void frame_shown(long frame) {
     else
         chosen->frame_passed(frame);
     if (first_time)
-        captures_record(frame_time_us(frame));
+        captures_record(frame, frame_time_us(frame));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // pictures, recordings). Like the frame it holds palette indices, shown through the same DAC.
 #pragma once
 
+#include "view/hd_frame.h"
 #include "view/hd_view.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@ struct hd_screen {
     hd_view view;
     std::vector<std::uint8_t> pixels; // view.height rows of view.pitch bytes, the first
                                       // view.width of each shown
+    hd_frame frame;                   // the state the picture's last frame was drawn from
+    hd_drawing draw = nullptr;        // the drawing of that frame's scene
 };
 
 // Gives the run an hd screen of width x height pixels, all colour 0, drawn on up to `threads`
