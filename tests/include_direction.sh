@@ -45,7 +45,7 @@ declare -A public_headers=(
     [resources]="resources.h"
     [numeric]="sin_cos.h"
     [text]="bitmap_font.h"
-    [view]="hd_frame.h hd_screen.h hd_view.h"
+    [view]="hd_frame.h hd_moment.h hd_screen.h hd_view.h"
 )
 
 faults=0

@@ -61,7 +61,7 @@ void record_picture(long long time_us, const std::uint8_t *pixels, const std::ui
 void start_moments(const hd_screen *hd) {
     if (!hd)
         return;
-    moments_start(hd->view, video_rate(options().fps), options().record_fps, record_picture);
+    moments_start(video_rate(options().fps), options().record_fps, record_picture);
     output_jobs_at_exit(moments_end);
 }
 

@@ -1,6 +1,7 @@
 #include "capture/recording_moments.h"
 
-#include <algorithm>
+#include "view/hd_moment.h"
+
 #include <cstring>
 #include <vector>
 
@@ -10,12 +11,10 @@ int frame_rate = 1, picture_rate = 1;
 picture_sink sink;
 long long next_moment; // the first not yet recorded
 
-// The last frame shown, whose moments wait for the next one.
-bool have_last;
-long last_frame;
-hd_frame last_state;
-std::vector<std::uint8_t> last_picture, drawn;
+// The last frame shown, whose moments wait for the next one, and its colours.
+hd_kept last;
 std::uint8_t last_dac[256][3];
+std::vector<std::uint8_t> drawn;
 
 void record(long long i, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
     sink(i * 1000000 / picture_rate, pixels, dac);
@@ -23,46 +22,32 @@ void record(long long i, const std::uint8_t *pixels, const std::uint8_t dac[256]
 
 } // namespace
 
-void moments_start(const hd_view &view, int fps, int rate, picture_sink to) {
+void moments_start(int fps, int rate, picture_sink to) {
     frame_rate = fps;
     picture_rate = rate;
     sink = to;
     next_moment = 0;
-    have_last = false;
-    last_picture.assign(std::size_t(view.pitch) * view.height, 0);
-    drawn.assign(last_picture.size(), 0);
+    last = {};
 }
 
 void moments_frame(long frame, const hd_screen &hd, const std::uint8_t dac[256][3]) {
-    if (have_last) {
-        const bool follow =
-            hd.draw && hd_frames_follow(last_state, hd.frame) && frame == last_frame + 1;
+    if (last.have)
         for (const long long end = first_moment(frame, frame_rate, picture_rate); next_moment < end;
              ++next_moment) {
             const picture_moment at = moment_of(next_moment, frame_rate, picture_rate);
-            if (at.frame == last_frame && follow) {
-                std::memcpy(drawn.data(), last_picture.data(), drawn.size());
-                hd.draw(hd.view, drawn.data(),
-                        hd_frame_between(last_state, hd.frame, double(at.fraction) / picture_rate));
-                record(next_moment, drawn.data(), last_dac);
-            } else if (at.frame == last_frame && at.fraction == 0) {
-                record(next_moment, last_picture.data(), last_dac);
-            } else {
-                record(next_moment, hd.pixels.data(), dac);
-            }
+            bool of_kept;
+            const std::uint8_t *picture = hd_moment_picture(
+                last, hd, frame, at.frame, double(at.fraction) / picture_rate, drawn, of_kept);
+            record(next_moment, picture, of_kept ? last_dac : dac);
         }
-    }
-    have_last = true;
-    last_frame = frame;
-    last_state = hd.frame;
-    std::memcpy(last_picture.data(), hd.pixels.data(), last_picture.size());
+    hd_keep(last, hd, frame);
     std::memcpy(last_dac, dac, sizeof last_dac);
 }
 
 void moments_end() {
-    if (!have_last)
+    if (!last.have)
         return;
-    for (const long long end = first_moment(last_frame + 1, frame_rate, picture_rate);
+    for (const long long end = first_moment(last.frame + 1, frame_rate, picture_rate);
          next_moment < end; ++next_moment)
-        record(next_moment, last_picture.data(), last_dac);
+        record(next_moment, last.picture.data(), last_dac);
 }

@@ -1,9 +1,7 @@
 // The hd view's recording at --record-fps: a picture at each moment i / rate s of demo time, where
 // frame n of the run is shown from (n - 1) / fps s on. A moment between frames n and n + 1 is drawn
 // from their states mixed (view/hd_frame.h), so the recording waits one frame for the next state;
-// one on a frame, or with no frame after it in the same scene start (a scene change, a jump), is
-// that frame's picture as it was drawn, and one after such a frame's own moment is the later
-// frame's. The demo's state is only read.
+// as view/hd_moment.h draws them. The demo's state is only read.
 #pragma once
 
 #include "view/hd_screen.h"
@@ -30,7 +28,7 @@ using picture_sink = void (*)(long long time_us, const std::uint8_t *pixels,
                               const std::uint8_t dac[256][3]);
 
 // Starts the moments of a recording into `sink`, each at its time in microseconds from the first.
-void moments_start(const hd_view &view, int fps, int rate, picture_sink sink);
+void moments_start(int fps, int rate, picture_sink sink);
 // Frame `frame` was shown, the first time, `hd` holding its picture and state: the moments before
 // it go to the sink.
 void moments_frame(long frame, const hd_screen &hd, const std::uint8_t dac[256][3]);

@@ -86,8 +86,8 @@ void run_flight() {
             render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
         // The hd view's picture comes from the state the frame was drawn from, and feeds nothing.
-        if (hd_screen *hd = run_hd_screen(); hd && !pc_frame_unseen()) {
-            hd_frame &state = hd->frame;
+        if (!pc_frame_unseen()) {
+            hd_frame state;
             state.scene = hd_scene::flight;
             state.run = run;
             state.frame = pc_frame_drawn();
@@ -95,12 +95,13 @@ void run_flight() {
             state.flight_clock = flight_clock;
             state.camera_x = camera_x;
             std::memcpy(state.cube, cube_vertices, sizeof state.cube);
-            hd->draw = draw_flight_view;
-            draw_flight_view(hd->view, hd->pixels.data(), state);
+            hd_frame_drawn(state, draw_flight_view);
         }
         present_frame();
         // ESC ends the scene only after the frame that read it has been shown.
-        if (last_key == escape)
+        if (last_key == escape) {
+            hd_scene_ends();
             return;
+        }
     }
 }

@@ -186,9 +186,7 @@ void run_wave() {
     wave_state wave = wave_start;
     // The mode set cleared the screen. The hd view's picture is drawn for every frame, seen or
     // not, as it is never cleared either: it is the trail of them all.
-    hd_screen *hd = run_hd_screen();
-    if (hd)
-        std::fill(hd->pixels.begin(), hd->pixels.end(), 0);
+    clear_hd_screens();
     const long run = hd_scene_begins();
     const bool may_go_back = pc_may_go_back();
     std::size_t hidden_from = 0; // the first of the frames run through unseen since the last seen
@@ -201,20 +199,18 @@ void run_wave() {
             wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
                       wave.row_phase_step);
         }
-        if (hd) {
-            hd_frame &state = hd->frame;
-            state.scene = hd_scene::wave;
-            state.run = run;
-            state.frame = pc_frame_drawn();
-            state.wave_phase = wave.wave_phase;
-            state.row_phase_step = wave.row_phase_step;
-            hd->draw = draw_wave_view;
-            draw_wave_view(hd->view, hd->pixels.data(), state);
-        }
+        hd_frame state;
+        state.scene = hd_scene::wave;
+        state.run = run;
+        state.frame = pc_frame_drawn();
+        state.wave_phase = wave.wave_phase;
+        state.row_phase_step = wave.row_phase_step;
+        hd_frame_drawn(state, draw_wave_view);
         present_frame();
         advance_wave(wave);
     }
 
+    hd_scene_ends();
     release(r.colour_map);
     release(r.frame_buffer);
 }

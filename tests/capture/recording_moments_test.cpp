@@ -43,7 +43,7 @@ void show(const std::vector<frame_plan> &frames, int fps, int rate) {
     hd.pixels.assign(std::size_t(hd.view.pitch) * hd.view.height, 0);
     hd.draw = write_state;
     const std::uint8_t dac[256][3] = {};
-    moments_start(hd.view, fps, rate, keep);
+    moments_start(fps, rate, keep);
     for (const frame_plan &f : frames) {
         hd.frame.scene = hd_scene::flight;
         hd.frame.run = f.run;
