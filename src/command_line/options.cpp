@@ -99,6 +99,8 @@ const char *const help_footer = R"(Keys in the window:
   F8          fast forward, and back to the run's pace
   F9          the next look: sharp, pixels, crt
   F6          copy the moment shown: its command line and the page's link
+  F4          the hd view and back: drawn at the window's own size, between
+              the demo's frames at the display's refresh (not the original's)
   F12         save the screen as vuelo-NNNNNN.png (NNNNNN: the frame)
   Tab         show or hide the status line over the picture
   Alt+Enter   full screen

@@ -5,8 +5,9 @@
 #include <string>
 
 // "flight, mode 3, frame 416, paused": scene `scene` (pc/scene.h; none before the first), its
-// shading mode `shading_mode` in the flight (none when 0), then time_controls_status().
-std::string run_status(int scene, int shading_mode);
+// shading mode `shading_mode` in the flight (none when 0), "hd view" when that is shown, then
+// time_controls_status().
+std::string run_status(int scene, int shading_mode, bool hd_view = false);
 
 // "vuelo – " and `what`, then " – " and `detail` when there is one.
 std::string run_title(const std::string &what, const std::string &detail = "");

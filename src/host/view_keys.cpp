@@ -5,7 +5,10 @@ namespace {
 const struct {
     std::string_view code;
     view_key key;
-} view_keys[] = {{"Tab", view_key::status}, {"F9", view_key::look}, {"F6", view_key::moment}};
+} view_keys[] = {{"Tab", view_key::status},
+                 {"F9", view_key::look},
+                 {"F6", view_key::moment},
+                 {"F4", view_key::hd}};
 
 } // namespace
 

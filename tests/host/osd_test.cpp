@@ -184,6 +184,8 @@ TEST(run_status, the_scene_its_mode_and_how_time_goes) {
     EXPECT_EQ(run_status(1, 0), "flight, frame 416");
     EXPECT_EQ(run_status(2, 3), "wave, frame 416"); // the wave has no modes
     EXPECT_EQ(run_status(0, 0), "frame 416");
+    EXPECT_EQ(run_status(1, 2, true), "flight, mode 2, hd view, frame 416");
+    EXPECT_EQ(run_status(2, 0, true), "wave, hd view, frame 416");
     EXPECT_EQ(run_title("flight, frame 1"), "vuelo \u2013 flight, frame 1");
     EXPECT_EQ(run_title("flight, frame 1", "1,2: sky"),
               "vuelo \u2013 flight, frame 1 \u2013 1,2: sky");
@@ -228,6 +230,7 @@ TEST(view_keys, each_is_found_from_its_code_name_and_its_scancode) {
         {0x2B, "Tab", view_key::status}, {0x42, "F9", view_key::look},
         {0x3F, "F6", view_key::moment},  {0x40, "F7", view_key::other},
         {0x43, "F10", view_key::other},  {0x28, "Enter", view_key::other},
+        {0x3D, "F4", view_key::hd},      {0x3C, "F3", view_key::other},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(view_key_named(c.code), c.expected) << c.code;
