@@ -113,7 +113,8 @@ void recording_start() {
                          size.width,
                          size.height,
                          options.high_quality,
-                         look_recorded(chosen) ? options.look : picture_look::pixels};
+                         look_recorded(chosen) ? options.look : picture_look::pixels,
+                         hd != nullptr};
     if (chosen == format::mp4) {
         // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
         // pixels still square.
