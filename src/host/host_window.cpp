@@ -359,8 +359,11 @@ void frame_shown(long frame) {
     const bool between = hd_shown && hd_last.have && !time_controls_fast() &&
                          !time_controls_holding() && !options().vsync;
     hd_fraction = between ? 0.0 : -1.0;
-    if (!between)
+    // Fast forward in the hd view shows a frame a refresh at most.
+    if (const auto now = pace_clock::now(); !hd_shown || (!between && now >= hd_next_picture)) {
         draw();
+        hd_next_picture = now + hd_refresh;
+    }
     show_time(time_controls_paused());
     hd_interval_start = pace_clock::now();
     if (!time_controls_fast())
