@@ -2,7 +2,8 @@
 # The window's hd view on a private X server: F4 shows the paused frame's hd picture drawn at the
 # window's drawable size, pixel for pixel the headless run's hd picture at that size, and says
 # "hd view" in the status; a resize draws it at the new size; a click maps to the exact frame's
-# pixel under the cursor, its record the --inspect one; F4 again shows the exact picture as before.
+# pixel under the cursor, its record the --inspect one; a step shows the next frame's hd picture;
+# F4 again shows the exact picture as before.
 # Usage: hd_window_test.sh VUELO
 set -uo pipefail
 vuelo=$(realpath "$1")
@@ -15,8 +16,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 make_fixture "$work/data"
 for size in 640x480 800x450; do
-    "$vuelo" --headless --data "$work/data" --view hd --size "$size" --frames 200 \
-        --dump-frames 200 --dump-dir "$work/ref-$size" --inspect 200:160,100 >/dev/null ||
+    "$vuelo" --headless --data "$work/data" --view hd --size "$size" --frames 201 \
+        --dump-frames 200,201 --dump-dir "$work/ref-$size" --inspect 200:160,100 >/dev/null ||
         { echo "headless reference run at $size failed"; exit 1; }
 done
 start_x_server
@@ -42,13 +43,18 @@ want=$(cat "$work/ref-640x480/inspect.jsonl")
 [ "$(grep '^{' "$work/err" | tail -1)" = "$want" ] && echo "ok: the click's record is --inspect's" ||
     fail "the click printed $(grep '^{' "$work/err" | tail -1), --inspect gives $want"
 
+xdotool key Right
+wait_title 'hd view, frame 201, paused' || exit 1
+wait_picture "$work/ref-640x480/frame-000201.png" && echo "ok: a step shows frame 201's hd picture" ||
+    fail "after a step the hd view differs from frame 201's hd picture in $differ pixels"
+
 xdotool windowsize --sync "$window" 800 450
-wait_picture "$work/ref-800x450/frame-000200.png" &&
+wait_picture "$work/ref-800x450/frame-000201.png" &&
     echo "ok: resized, the hd view is the headless hd picture at 800 x 450" ||
     fail "at 800 x 450 the hd view differs from the headless hd picture in $differ pixels"
 
-xdotool key F4
-wait_title '^vuelo – flight, mode 3, frame 200, paused' && echo "ok: F4 again: $title"
+xdotool key Left F4
+wait_title '^vuelo – flight, mode 3, frame 200, paused' && echo "ok: a step back and F4: $title"
 xdotool windowsize --sync "$window" 640 480
 wait_picture "$work/exact.png" && echo "ok: the exact view is as it was" ||
     fail "the exact view differs from before F4 in $differ pixels"
