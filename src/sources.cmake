@@ -14,13 +14,18 @@ set(vuelo_demo_sources
   terrain/flight.cpp
   terrain/shade.cpp
   terrain/traced_terrain.cpp
-  view/hd_screen.cpp
   wave/wave.cpp
   wave/wave_motion.cpp)
 set(vuelo_fast_renderer_sources
   terrain/flight_view.cpp
   terrain/march_threads.cpp
   terrain/render_terrain.cpp)
+# The hd view: the drawing states of frames and the moments between them, and the screens the
+# scenes draw, the captures output and the window shows.
+set(vuelo_view_sources
+  view/hd_frame.cpp
+  view/hd_moment.cpp
+  view/hd_screen.cpp)
 # The program's entry: the demo on the PC that the host side switches on.
 set(vuelo_program_sources program/main.cpp)
 
@@ -86,6 +91,7 @@ set(vuelo_capture_desktop_sources
   capture/output_checks.cpp
   capture/output_jobs.cpp
   capture/recording.cpp
+  capture/recording_moments.cpp
   capture/recording_file.cpp
   capture/side_files.cpp)
 set(vuelo_capture_web_sources capture/capture_web.cpp)

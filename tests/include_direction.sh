@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Includes point one way: the program -> the demo and the host side; host -> capture -> study ->
 # pc -> command_line, and the demo -> its scenes -> display -> resources -> pc; host and capture
-# open their optional parts through modules, and the host draws text. Fails naming each #include
-# in src/ that points against that (a folder may include itself, the folders its row lists, and
-# the headers at the top of src/), and each that names another folder's header of its own.
+# open their optional parts through modules, and the host draws text and shows the hd view. Fails
+# naming each #include in src/ that points against that (a folder may include itself, the folders
+# its row lists, and the headers at the top of src/), and each that names another folder's header
+# of its own.
 # Usage: include_direction.sh [SRC]
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A may_include=(
-    [host]="capture study pc command_line modules text view"
+    [host]="capture study pc command_line modules text view" # the window shows the hd view
     [capture]="study pc command_line modules view"
     [modules]=""
     [pc]="command_line"
@@ -45,7 +46,7 @@ declare -A public_headers=(
     [resources]="resources.h"
     [numeric]="sin_cos.h"
     [text]="bitmap_font.h"
-    [view]="hd_screen.h hd_view.h"
+    [view]="hd_frame.h hd_moment.h hd_screen.h hd_view.h"
 )
 
 faults=0

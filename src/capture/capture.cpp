@@ -24,8 +24,7 @@ long long shown_us;
 std::chrono::steady_clock::time_point shown_at;
 
 void record_shown(long frame, long long time_us) {
-    const hd_screen *hd = run_hd_screen();
-    record_frame(frame, time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
+    record_frame(frame, time_us, machine.dac);
 }
 
 // The outputs' one exit handler: the side files first, as they are small and a second signal may

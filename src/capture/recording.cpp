@@ -2,10 +2,12 @@
 
 #include "capture/gif_recorder.h"
 #include "capture/output_jobs.h"
+#include "capture/recording_moments.h"
 #include "capture/video_recorder.h"
 #include "capture/video_ticks.h"
 #include "command_line/quoted.h"
 #include "command_line/window_size.h"
+#include "pc/machine.h"
 #include "view/hd_screen.h"
 
 #include <algorithm>
@@ -51,6 +53,13 @@ bool running() {
     if (chosen != format::none && recording_lost())
         recording_stop();
     return chosen != format::none;
+}
+
+void record_picture(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+    if (chosen == format::gif)
+        gif_frame(time_us, pixels, dac);
+    else
+        video_module->frame(time_us, pixels, dac);
 }
 
 bool look_recorded(format chosen) {
@@ -105,6 +114,8 @@ bool recording_start(const recording_target &target) {
             return false;
         }
         chosen = wanted;
+        if (hd)
+            moments_start(video_rate(options.fps), options.record_fps, record_picture);
         return true;
     }
     std::string why;
@@ -116,12 +127,13 @@ bool recording_start(const recording_target &target) {
                          width,
                          height,
                          pitch,
-                         video_rate(options.fps),
+                         hd ? options.record_fps : video_rate(options.fps),
                          output_jobs_workers(),
                          size.width,
                          size.height,
                          options.high_quality,
-                         look_recorded(wanted) ? options.look : picture_look::pixels};
+                         look_recorded(wanted) ? options.look : picture_look::pixels,
+                         hd != nullptr};
     if (wanted == format::mp4) {
         // 4:2:0 colour takes whole pairs of pixels: an odd hd size gains a row or column, its
         // pixels still square.
@@ -140,19 +152,20 @@ bool recording_start(const recording_target &target) {
         return false;
     }
     chosen = wanted;
+    if (hd)
+        moments_start(video_rate(options.fps), options.record_fps, record_picture);
     return true;
 }
 
-void record_frame(long frame, long long time_us, const std::uint8_t *pixels,
-                  const std::uint8_t dac[256][3]) {
+void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3]) {
     if (!running() || frame <= last_frame)
         return;
     last_frame = frame;
     ++frames_recorded;
-    if (chosen == format::gif)
-        gif_frame(time_us, pixels, dac);
+    if (const hd_screen *hd = run_hd_screen())
+        moments_frame(frame, *hd, dac);
     else
-        video_module->frame(time_us, pixels, dac);
+        record_picture(time_us, machine.video_memory, dac);
 }
 
 bool recording_takes(long frame) {
@@ -160,6 +173,9 @@ bool recording_takes(long frame) {
 }
 
 void recording_stop() {
+    // The hd view's last moments wait for a frame that will not come.
+    if (chosen != format::none && run_hd_screen())
+        moments_end();
     if (chosen == format::gif)
         gif_finish();
     else if (chosen != format::none)

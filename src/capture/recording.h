@@ -1,8 +1,9 @@
 // Recordings: the run as an animated GIF (.gif) in the window's shape or, in a build with video,
 // as H.264 scaled up to the window's size (.mp4) or lossless at 320 x 200 (.mkv); in the hd view,
-// each of them of its pictures at --size. One at a time: --record's from the start, or at run
-// time one from the frame shown until it is stopped. Each file appears complete when it ends,
-// however the program ends, or not at all when it cannot be written (recording_file.h).
+// each of them of its pictures at --size, --record-fps a second. One at a time: --record's from
+// the start, or at run time one from the frame shown until it is stopped. Each file appears
+// complete when it ends, however the program ends, or not at all when it cannot be written
+// (recording_file.h).
 #pragma once
 
 #include "capture/recording_file.h"
@@ -21,10 +22,10 @@ std::string run_time_extension();
 // nothing left behind); --record's ends the program then.
 bool recording_start(const recording_target &target);
 // Frame `frame`, shown at `time_us` (microseconds from any fixed start), goes into the recording
-// that runs if it comes after the last frame recorded; `pixels` are video memory, or in the hd
-// view its picture. A run-time recording that has failed ends here.
-void record_frame(long frame, long long time_us, const std::uint8_t *pixels,
-                  const std::uint8_t dac[256][3]);
+// that runs if it comes after the last frame recorded: video memory, or in the hd view its picture
+// and state taken for the moments around it (recording_moments.h), which --record-fps times on
+// the demo's own clock. A run-time recording that has failed ends here.
+void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3]);
 // A recording runs and takes frame `frame` when it comes.
 bool recording_takes(long frame);
 // Ends the recording that runs, if one does, its file complete.

@@ -12,7 +12,7 @@
 enum class video_kind {
     // H.264 in yuv420p, which every browser and phone plays, scaled up to `width` x `height`
     // first, nearest-neighbour so that the pixels stay sharp or in the window's `look`; at most
-    // 8 Mbit/s unless `high_quality`.
+    // 8 Mbit/s (the hd view's 11) unless `high_quality`.
     h264_mp4,
     // FFV1 in RGB at the frames' size (320 x 200, or the hd view's): every pixel the exact DAC
     // colour, widened as in the PNGs, shown in the window's shape (4:3 unless --no-aspect; the hd
@@ -31,6 +31,7 @@ struct video_settings {
     int shown_width, shown_height; // the shape a player shows it in: the window's
     bool high_quality;             // H.264 at its quality alone, with no cap on the rate
     picture_look look;             // H.264's scaling: pixels (nearest), or sharp or crt
+    bool hd_view;                  // the frames are the hd view's pictures
 };
 
 // What the video module, vuelo-video.so (video_recorder.cpp, with FFmpeg's libraries), does: one

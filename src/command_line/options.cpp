@@ -99,6 +99,8 @@ const char *const help_footer = R"(Keys in the window:
   F8          fast forward, and back to the run's pace
   F9          the next look: sharp, pixels, crt
   F6          copy the moment shown: its command line and the page's link
+  F4          the hd view and back: drawn at the window's own size, between
+              the demo's frames at the display's refresh (not the original's)
   F12         save the screen as vuelo-NNNNNN.png (NNNNNN: the frame)
   F10         start recording the frame shown on as vuelo-NNNNNN.mp4 (.gif
               without video; --record's format when given); F10 again stops
@@ -199,14 +201,18 @@ const pc_options &parse_options(int argc, char **argv) {
               "Write the run as an animated GIF (FILE.gif), H.264 video at the window's size "
               "(FILE.mp4) or lossless video (FILE.mkv) (default: no recording)"),
         value("quality", "share|high", "share or high", true,
-              "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB; the "
-              "default) or high (every frame close to the screen, about three times the size)"),
+              "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB, or 11 in "
+              "the hd view; the default) or high (every frame close to the screen, about three "
+              "times the size)"),
         value("view", "exact|hd", "exact or hd", true,
               "exact (the default): the 320 x 200 frame; hd: the same flight and wave drawn at "
               "--size with square pixels, output in its place (dumps' pictures, recordings); not "
               "the original's picture"),
         value("size", "WxH", "a size WIDTHxHEIGHT up to 7680x4320", true,
               "The hd view's size in pixels, up to 7680x4320 (default 1920x1080)"),
+        value("record-fps", "N", "a whole number of pictures a second from 1 to 1000", false,
+              "The hd view's recordings: N pictures a second of the demo's time, each drawn "
+              "between the demo's frames around it (default 60)"),
         flag("record-look", &options.record_look, true,
              "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)"),
         value("save-keys", "FILE", "a file name", false,
@@ -410,6 +416,10 @@ const pc_options &parse_options(int argc, char **argv) {
         options.fps = 0;
         options.vsync = false;
     }
+    // Pictures between the demo's frames are the hd view's; the exact view records its frames.
+    if (whole_number("record-fps", 1, 1000, options.record_fps) && !options.hd)
+        bad_option("--record-fps times the hd view's recordings; give --view hd, or leave it out "
+                   "to record the exact frames");
     if (options.timedemo && on_command_line("jobs") && options.jobs > 1)
         bad_option("--timedemo runs on one thread, so it takes no --jobs above 1");
     if (options.timedemo)

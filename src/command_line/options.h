@@ -2,8 +2,8 @@
 #pragma once
 
 #include "command_line/scripts.h"
-#include "view/hd_view.h"
 #include "mode13h.h"
+#include "view/hd_view.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +48,7 @@ struct pc_options {
     int jobs = 1;    // threads that encode recordings and dumps; 1: the demo's own
     bool hd = false; // --view hd: the hd view's pictures are output, at this size
     int hd_width = hd_default_width, hd_height = hd_default_height;
+    int record_fps = 60; // the hd view's recordings: pictures a second of demo time
 };
 
 // Parses and checks the options once, at power-on, with paths made absolute from the starting

@@ -182,11 +182,11 @@ void sweep_box(const hd_view &view, uint8 *pixels, double x1, double y1, double 
 
 } // namespace
 
-void draw_cube_view(const hd_view &view, uint8 *pixels) {
+void draw_cube_view(const hd_view &view, uint8 *pixels, const double (&vertices)[8][3]) {
     double screen[8][2];
     for (int v = 0; v < 8; ++v) {
-        screen[v][0] = hd_x(view, cube_vertices[v][0] / 2 + 280.0);
-        screen[v][1] = hd_y(view, cube_vertices[v][1] / 2 + 50.0);
+        screen[v][0] = hd_x(view, vertices[v][0] / 2 + 280.0);
+        screen[v][1] = hd_y(view, vertices[v][1] / 2 + 50.0);
     }
     const double w = hd_scale(view), h = double(view.rows) / screen_height;
     for (const auto &edge : edges)

@@ -18,12 +18,15 @@
 #include "study/inspect.h"
 #include "study/key_log.h"
 #include "study/replay.h"
+#include "view/hd_moment.h"
+#include "view/hd_screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +44,24 @@ picture_look look;        // --look, then F9's
 std::string console_text; // printed since the window opened and not yet acknowledged
 std::string inspected;    // the summary of the pixel clicked in the frame shown
 
+// The hd view (F4, or --view hd): the shown screen at the renderer's output size and its texture;
+// while the run plays, the pictures between the last frame kept and the one shown, at the
+// display's refresh.
+bool hd_shown;
+SDL_Texture *hd_texture;
+hd_kept hd_last;
+std::uint8_t hd_last_dac[256][3];
+std::vector<std::uint8_t> hd_drawn;
+long hd_frame_number;                   // the frame the shown screen holds
+double hd_fraction = -1;                // of the moment shown past the kept frame; -1: none
+bool hd_vsync;                          // the renderer waits for the display's refresh
+pace_clock::duration hd_refresh;        // else the pictures are paced at this
+pace_clock::time_point hd_next_picture; // the soonest the next picture is due
+pace_clock::duration hd_picture_cost;   // what the last picture took to draw
+
 std::string status() {
-    return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames());
+    return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames(),
+                      hd_shown);
 }
 
 // What the recordings said since (a failure may come from the writer while the run is paused):
@@ -54,17 +73,88 @@ bool hear_recordings() {
     return !news.empty();
 }
 
-void draw() {
-    if (!upload_frame(texture, machine.video_memory, machine.dac))
-        return;
-    hear_recordings();
+osd_view osd_now() {
     osd_view osd{{}, osd_messages(static_cast<double>(SDL_GetTicks64()))};
     if (osd_status_shown()) {
         osd.status.push_back(status());
         if (!inspected.empty())
             osd.status.push_back(inspected);
     }
-    draw_picture(renderer, texture, shown_height(options().aspect), look, osd);
+    return osd;
+}
+
+// The shown screen follows the renderer's output: a new size (a resize, full screen, a display of
+// another density) gets a new screen and texture, and nothing kept of the old size.
+hd_screen *hd_screen_at_output() {
+    int width, height;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    hd_screen *screen = shown_hd_screen();
+    if (screen && hd_texture && screen->view.width == width && screen->view.height == height)
+        return screen;
+    screen = show_hd_screen(width, height, options().jobs);
+    if (hd_texture)
+        SDL_DestroyTexture(hd_texture);
+    hd_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   screen->view.width, screen->view.height);
+    hd_last.have = false;
+    hd_fraction = -1;
+    return hd_texture ? screen : nullptr;
+}
+
+// The hd picture: the moment hd_fraction past the kept frame while the run plays, otherwise the
+// shown frame's own.
+void draw_hd() {
+    const hd_screen *screen = hd_screen_at_output();
+    if (!screen)
+        return;
+    const std::uint8_t *pixels = screen->pixels.data();
+    const std::uint8_t(*dac)[3] = machine.dac;
+    if (hd_fraction >= 0 && hd_last.have) {
+        bool of_kept;
+        pixels = hd_moment_picture(hd_last, *screen, hd_frame_number, hd_last.frame, hd_fraction,
+                                   hd_drawn, of_kept);
+        if (of_kept)
+            dac = hd_last_dac;
+    }
+    const hd_view &view = screen->view;
+    if (upload_frame(hd_texture, pixels, view.width, view.height, view.pitch, dac))
+        draw_hd_picture(renderer, hd_texture, osd_now());
+}
+
+void draw() {
+    hear_recordings();
+    if (hd_shown) {
+        draw_hd();
+        return;
+    }
+    if (!upload_frame(texture, machine.video_memory, screen_width, screen_height, screen_width,
+                      machine.dac))
+        return;
+    draw_picture(renderer, texture, shown_height(options().aspect), look, osd_now());
+}
+
+// The display's refresh, which the renderer waits for where it can.
+void show_hd(bool on) {
+    hd_shown = on;
+    hd_fraction = -1;
+    hd_last.have = false;
+    if (!on) {
+        hide_hd_screen();
+        if (hd_texture)
+            SDL_DestroyTexture(hd_texture);
+        hd_texture = nullptr;
+    }
+    SDL_RenderSetVSync(renderer, on || options().vsync);
+    SDL_RendererInfo info;
+    hd_vsync =
+        on && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisplayMode mode;
+    const int rate = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+                             mode.refresh_rate > 0
+                         ? mode.refresh_rate
+                         : 60;
+    hd_refresh =
+        std::chrono::duration_cast<pace_clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 
 void toggle_fullscreen() {
@@ -103,6 +193,8 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
         look = next_look(look);
     else if (view == view_key::record)
         captures_record_key(time_controls_shown());
+    else if (view == view_key::hd)
+        show_hd(!hd_shown);
     else if (view == view_key::moment)
         copy_moment(look);
     show_time(true);
@@ -139,8 +231,12 @@ void key_down(const SDL_KeyboardEvent &event) {
 // A left click on the picture while paused asks for the record of the pixel under it.
 void mouse_down(const SDL_MouseButtonEvent &event) {
     int x, y;
-    if (event.button == SDL_BUTTON_LEFT &&
-        picture_pixel(window, renderer, shown_height(options().aspect), event.x, event.y, x, y))
+    if (event.button != SDL_BUTTON_LEFT)
+        return;
+    const hd_screen *screen = shown_hd_screen();
+    if (hd_shown && screen ? hd_picture_pixel(window, screen->view, event.x, event.y, x, y)
+                           : picture_pixel(window, renderer, shown_height(options().aspect),
+                                           event.x, event.y, x, y))
         time_controls_inspect(x, y);
 }
 
@@ -190,6 +286,7 @@ void mode_set() {
         window = parts.window;
         renderer = parts.renderer;
         texture = parts.frame;
+        show_hd(options().hd);
     }
     show_time(true);
     draw();
@@ -227,20 +324,78 @@ void wait_until(pace_clock::time_point when) {
     }
 }
 
+// In the hd view, until `when` (the frame's time up), pictures of the moments from the frame
+// before to this one, one a refresh at most. A picture that would end past `when` is left out, but
+// for an interval's first one, which may end up to a frame late once the one before ended in time:
+// the pace takes that back in the next interval, so a display that cannot keep up drops pictures,
+// never the demo's frames.
+pace_clock::time_point hd_interval_start;
+bool hd_overran; // the last interval's picture ended past it
+
+void wait_drawing(pace_clock::time_point when) {
+    const auto length = when - hd_interval_start;
+    bool first = !hd_overran; // an interval after one that overran draws only what fits
+    hd_overran = false;
+    for (auto now = pace_clock::now(); now < when; now = pace_clock::now()) {
+        if (!hd_shown) // F4 went back to the exact view
+            return wait_until(when);
+        const bool fits = now + hd_picture_cost <= (first ? when + length : when);
+        if (now < hd_next_picture || !fits) {
+            if (!fits)
+                return wait_until(when);
+            std::this_thread::sleep_until(std::min(when, hd_next_picture));
+            take_events(0);
+            continue;
+        }
+        hd_fraction = std::min(std::chrono::duration<double>(now - hd_interval_start) /
+                                   std::chrono::duration<double>(length),
+                               1.0);
+        if (hd_fraction >= 1.0)
+            break;
+        first = false;
+        draw_hd();
+        const auto drawn = pace_clock::now();
+        hd_picture_cost = drawn - now;
+        hd_overran = drawn > when;
+        hd_next_picture = hd_vsync ? drawn : now + hd_refresh;
+        take_events(0);
+    }
+}
+
 void frame_shown(long frame) {
     time_controls_frame(frame);
     const inspection answer = inspect_answer();
     if (!answer.record.empty())
         std::fprintf(stderr, "%s\n", answer.record.c_str());
-    inspected = answer.summary;
-    draw();
+    // In the hd view the pixel clicked is the exact frame's under the cursor.
+    inspected =
+        answer.summary.empty() || !hd_shown ? answer.summary : "exact frame: " + answer.summary;
+    hd_frame_number = frame;
+    // Playing in the hd view, the pictures go between the frames as the frame's time passes; the
+    // paused frame, a step, and fast forward show the frame's own.
+    const bool between = hd_shown && hd_last.have && !time_controls_fast() &&
+                         !time_controls_holding() && !options().vsync;
+    hd_fraction = between ? 0.0 : -1.0;
+    // Fast forward in the hd view shows a frame a refresh at most.
+    if (const auto now = pace_clock::now(); !hd_shown || (!between && now >= hd_next_picture)) {
+        draw();
+        hd_next_picture = now + hd_refresh;
+    }
     show_time(time_controls_paused());
+    hd_interval_start = pace_clock::now();
     if (!time_controls_fast())
-        pace_frame(time_controls_slowdown(), wait_until);
+        pace_frame(time_controls_slowdown(), between ? wait_drawing : wait_until);
     take_events(0);
+    hd_fraction = -1;
+    if (const hd_screen *screen = shown_hd_screen(); hd_shown && screen) {
+        hd_keep(hd_last, *screen, frame);
+        std::memcpy(hd_last_dac, machine.dac, sizeof hd_last_dac);
+    }
     if (!time_controls_holding())
         return;
     show_time(true);
+    if (hd_shown)
+        draw();
     while (time_controls_holding())
         wait_events(signal_check_ms);
     show_time(true);

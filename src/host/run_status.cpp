@@ -21,13 +21,15 @@ std::string recording_length(long frames) {
 
 } // namespace
 
-std::string run_status(int scene, int shading_mode, long recorded_frames) {
+std::string run_status(int scene, int shading_mode, long recorded_frames, bool hd_view) {
     std::string status = scene >= 1 ? scene_name(scene) + ", " : "";
     if (scene == 1 && shading_mode > 0)
         status += "mode " + std::to_string(shading_mode) + ", ";
     status += time_controls_status();
     if (recorded_frames >= 0)
         status += ", recording " + recording_length(recorded_frames);
+    if (hd_view)
+        status += ", hd view";
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include "pc/dac_rgb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -93,19 +94,22 @@ void draw_osd(SDL_Renderer *renderer, const SDL_Rect &picture, const osd_view &o
 
 } // namespace
 
-bool upload_frame(SDL_Texture *frame, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
+bool upload_frame(SDL_Texture *frame, const std::uint8_t *pixels, int width, int height, int pitch,
+                  const std::uint8_t dac[256][3]) {
     std::uint32_t colours[256];
     const auto shown = dac_rgb(dac);
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | shown[i].red << 16 | shown[i].green << 8 | shown[i].blue;
     void *texels;
-    int pitch;
-    if (SDL_LockTexture(frame, nullptr, &texels, &pitch) != 0)
+    int row_bytes;
+    if (SDL_LockTexture(frame, nullptr, &texels, &row_bytes) != 0)
         return false;
-    for (int y = 0; y < screen_height; ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(static_cast<char *>(texels) + y * pitch);
-        for (int x = 0; x < screen_width; ++x)
-            row[x] = colours[pixels[y * screen_width + x]];
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<std::uint32_t *>(static_cast<char *>(texels) +
+                                                      std::size_t(y) * row_bytes);
+        const std::uint8_t *from = pixels + std::size_t(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            row[x] = colours[from[x]];
     }
     SDL_UnlockTexture(frame);
     return true;
@@ -146,5 +150,32 @@ bool picture_pixel(SDL_Window *window, SDL_Renderer *renderer, int shown_height,
         return false;
     x = static_cast<int>((out_x - rect.x) * screen_width / rect.w);
     y = static_cast<int>((out_y - rect.y) * screen_height / rect.h);
+    return true;
+}
+
+void draw_hd_picture(SDL_Renderer *renderer, SDL_Texture *picture, const osd_view &osd) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width, height;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const SDL_Rect rect = {0, 0, width, height};
+    SDL_RenderCopy(renderer, picture, nullptr, &rect);
+    draw_osd(renderer, rect, osd);
+    SDL_RenderPresent(renderer);
+}
+
+bool hd_picture_pixel(SDL_Window *window, const hd_view &view, int window_x, int window_y, int &x,
+                      int &y) {
+    int points_w, points_h;
+    SDL_GetWindowSize(window, &points_w, &points_h);
+    if (points_w <= 0 || points_h <= 0)
+        return false;
+    // The centre of the output pixel under the point, in the original's columns and rows.
+    const double out_x = (long(window_x) * view.width / points_w) + 0.5;
+    const double out_y = (long(window_y) * view.height / points_h) + 0.5;
+    const double column = std::floor(hd_column(view, out_x)), row = std::floor(hd_row(view, out_y));
+    if (column < 0 || column >= screen_width || row < 0 || row >= screen_height)
+        return false;
+    x = static_cast<int>(column);
+    y = static_cast<int>(row);
     return true;
 }

@@ -7,6 +7,9 @@
 #include "traced_terrain.h"
 #include "view/hd_screen.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 constexpr int16 no_key = -1;
@@ -49,6 +52,14 @@ int16 next_camera_x(int16 flight_clock, int16 camera_x) {
                    ext(5.0) * exact_sin(double(flight_clock / 100)) + ext(camera_x));
 }
 
+void draw_flight_view(const hd_view &view, std::uint8_t *pixels, const hd_frame &state) {
+    const double whole = std::floor(state.flight_clock);
+    render_terrain_view(
+        view, pixels, hd_threads(), state.shading_mode, wrap16(static_cast<long>(whole)),
+        wrap16(static_cast<long>(std::floor(state.camera_x + 0.5))), state.flight_clock - whole);
+    draw_cube_view(view, pixels, state.cube);
+}
+
 void run_flight() {
     int16 shading_mode = 3;
     int16 flight_clock = 0;
@@ -56,6 +67,7 @@ void run_flight() {
     int16 last_key = no_key;
     pc_shading_mode(shading_mode);
     start_cube();
+    const long run = hd_scene_begins();
 
     for (;;) {
         if (pc_key_waiting()) {
@@ -74,14 +86,22 @@ void run_flight() {
             render_terrain(shading_mode, flight_clock, camera_x);
         draw_cube();
         // The hd view's picture comes from the state the frame was drawn from, and feeds nothing.
-        if (hd_screen *hd = run_hd_screen(); hd && !pc_frame_unseen()) {
-            render_terrain_view(hd->view, hd->pixels.data(), hd_threads(), shading_mode,
-                                flight_clock, camera_x);
-            draw_cube_view(hd->view, hd->pixels.data());
+        if (!pc_frame_unseen()) {
+            hd_frame state;
+            state.scene = hd_scene::flight;
+            state.run = run;
+            state.frame = pc_frame_drawn();
+            state.shading_mode = shading_mode;
+            state.flight_clock = flight_clock;
+            state.camera_x = camera_x;
+            std::memcpy(state.cube, cube_vertices, sizeof state.cube);
+            hd_frame_drawn(state, draw_flight_view);
         }
         present_frame();
         // ESC ends the scene only after the frame that read it has been shown.
-        if (last_key == escape)
+        if (last_key == escape) {
+            hd_scene_ends();
             return;
+        }
     }
 }

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -382,13 +383,26 @@ constexpr int most_columns = hd_max_width + hd_pitch_unit;
 // The most steps: at most one a row, and a block to spare.
 constexpr int most_steps = hd_max_height + block_steps<std::uint32_t>;
 
-// Each step's map row, z_k * 256, for the eye's z: for every column alike, in whole blocks.
+// Each step's map row, z_k * 256, for the eye's z, or `ahead` (0 <= ahead < 1) of a row further
+// along between two frames of the hd view, the sum truncated as the FPU truncates it: for every
+// column alike, in whole blocks.
 template <typename row_offset>
-void make_z_rows(const march_plan<row_offset> &plan, int16 z, uint16 *z_rows) {
+void make_z_rows(const march_plan<row_offset> &plan, int16 z, double ahead, uint16 *z_rows) {
     constexpr int block = block_steps<row_offset>;
-    for (int k = 0; k < plan.steps; ++k)
-        z_rows[k] =
-            static_cast<uint16>((coordinate(z, split(eye_distance, 1, plan.units[k])) & 255) * 256);
+    constexpr double unit = 1.0 / double(std::int64_t{1} << unit_bits);
+    for (int k = 0; k < plan.steps; ++k) {
+        const split_product p = split(eye_distance, 1, plan.units[k]);
+        int row = coordinate(z, p);
+        if (ahead != 0) {
+            // 277 t_k in units below 2^62: its fraction exactly, plus `ahead`, in [0, 2).
+            const std::int64_t product = eye_distance * plan.units[k];
+            const double rest =
+                double(product & ((std::int64_t{1} << unit_bits) - 1)) * unit + ahead;
+            const int below = z + p.whole, down = below + static_cast<int>(std::floor(rest));
+            row = down >= 0 ? down : below + static_cast<int>(std::ceil(rest));
+        }
+        z_rows[k] = static_cast<uint16>((row & 255) * 256);
+    }
     std::fill(z_rows + plan.steps, z_rows + blocks_of(plan.steps, block) * block, 0);
 }
 
@@ -491,7 +505,7 @@ template <column_cells_fn column_cells>
 void render_original(int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_plan<uint16> plan = original_plan();
     uint16 z_rows[drawing_steps];
-    make_z_rows(plan, eye_z(flight_clock), z_rows);
+    make_z_rows(plan, eye_z(flight_clock), 0.0, z_rows);
     march_columns<column_cells>(plan, z_rows, shading_index(shading_mode), eye_x(camera_x), 0,
                                 screen_width, demo_resources.frame_buffer);
 }
@@ -541,12 +555,12 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
 }
 
 void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
-                          int16 shading_mode, int16 flight_clock, int16 camera_x) {
+                          int16 shading_mode, int16 flight_clock, int16 camera_x, double ahead) {
     const march_plan<std::uint32_t> &plan = plan_for(geometry, threads);
     const int mode = shading_index(shading_mode);
     const int16 x = eye_x(camera_x);
     uint16 z_rows[most_steps];
-    make_z_rows(plan, eye_z(flight_clock), z_rows);
+    make_z_rows(plan, eye_z(flight_clock), ahead, z_rows);
     // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
     // one slowed down holds the others up less.
     constexpr int part_columns = hd_pitch_unit;

@@ -53,6 +53,14 @@ constexpr double hd_y(const hd_view &view, double y) {
     return view.top + y * view.rows / screen_height;
 }
 
+// Where a point of the output lies on the original screen: hd_x and hd_y undone.
+constexpr double hd_column(const hd_view &view, double x) {
+    return (x - view.width / 2.0) / hd_scale(view) + screen_width / 2;
+}
+constexpr double hd_row(const hd_view &view, double y) {
+    return (y - view.top) * screen_height / view.rows;
+}
+
 // The bytes the view takes: its picture, and the landscape march's tables for it (each column's
 // across coordinates, two bytes a column and step, and four bytes a height and step for the rows
 // below it), with at most one step a row and a block of steps to spare.

@@ -151,6 +151,11 @@ void wave_view(const hd_view &view, uint8 *pixels, const uint8 *picture, const w
     }
 }
 
+void draw_wave_view(const hd_view &view, uint8 *pixels, const hd_frame &state) {
+    wave_view(view, pixels, demo_resources.colour_map,
+              {state.wave_phase, 0.0, 0.0, state.row_phase_step});
+}
+
 // The speed swings between about -4 and +4 degrees a frame; the limit test comes before the step,
 // so the speed overshoots the limit by one step before it turns.
 void advance_wave(wave_state &wave) {
@@ -180,10 +185,9 @@ void run_wave() {
 
     wave_state wave = wave_start;
     // The mode set cleared the screen. The hd view's picture is drawn for every frame, seen or
-    // not, as it is never cleared either: it is the trail of them all. A host may change the view
-    // between frames: a new hd screen starts all colour 0.
-    if (hd_screen *hd = run_hd_screen())
-        std::fill(hd->pixels.begin(), hd->pixels.end(), 0);
+    // not, as it is never cleared either: it is the trail of them all.
+    clear_hd_screens();
+    const long run = hd_scene_begins();
     const bool may_go_back = pc_may_go_back();
     std::size_t hidden_from = 0; // the first of the frames run through unseen since the last seen
     for (std::size_t frame = 0; !pc_key_waiting(); ++frame) {
@@ -195,12 +199,18 @@ void run_wave() {
             wave_blit(55, 25, picture_width, picture_height, r.colour_map, wave.wave_phase,
                       wave.row_phase_step);
         }
-        if (hd_screen *hd = run_hd_screen())
-            wave_view(hd->view, hd->pixels.data(), r.colour_map, wave);
+        hd_frame state;
+        state.scene = hd_scene::wave;
+        state.run = run;
+        state.frame = pc_frame_drawn();
+        state.wave_phase = wave.wave_phase;
+        state.row_phase_step = wave.row_phase_step;
+        hd_frame_drawn(state, draw_wave_view);
         present_frame();
         advance_wave(wave);
     }
 
+    hd_scene_ends();
     release(r.colour_map);
     release(r.frame_buffer);
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "data_files.h"
-#include "view/hd_view.h"
 #include "numeric.h"
+#include "view/hd_frame.h"
+#include "view/hd_view.h"
 
 #include <cstdint>
 
@@ -37,3 +38,6 @@ void wave_blit(int16 x, int16 y, uint16 width, uint16 height, const uint8 *pictu
 // rows, at that scale. As the frame, the picture is never cleared, so a row's earlier placements
 // trail beside it the same way.
 void wave_view(const hd_view &view, uint8 *pixels, const uint8 *picture, const wave_state &wave);
+// The wave's drawing of a frame's state in the hd view (hd_drawing): wave_view of the scene's
+// picture at the state's phases, over what the picture holds.
+void draw_wave_view(const hd_view &view, uint8 *pixels, const hd_frame &state);

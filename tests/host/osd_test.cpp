@@ -184,6 +184,8 @@ TEST(run_status, the_scene_its_mode_and_how_time_goes) {
     EXPECT_EQ(run_status(1, 0), "flight, frame 416");
     EXPECT_EQ(run_status(2, 3), "wave, frame 416"); // the wave has no modes
     EXPECT_EQ(run_status(0, 0), "frame 416");
+    EXPECT_EQ(run_status(1, 2, -1, true), "flight, mode 2, frame 416, hd view");
+    EXPECT_EQ(run_status(2, 0, 70 * 12, true), "wave, frame 416, recording 0:12, hd view");
     EXPECT_EQ(run_title("flight, frame 1"), "vuelo \u2013 flight, frame 1");
     EXPECT_EQ(run_title("flight, frame 1", "1,2: sky"),
               "vuelo \u2013 flight, frame 1 \u2013 1,2: sky");

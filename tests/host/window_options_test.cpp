@@ -34,8 +34,9 @@ TEST(window_options, help_lists_each_with_its_default) {
 TEST(window_options, help_lists_the_window_keys) {
     const auto run = run_program({"--help"});
     ASSERT_EQ(run.status, 0);
-    for (const char *key : {"\n  F1 F2 F3 ", "\n  Esc ", "\n  F5 ", "\n  F7 ", "\n  F8 ", "\n  F9 ",
-                            "\n  F6 ", "\n  F10 ", "\n  F12 ", "\n  Tab ", "\n  Alt+Enter "})
+    for (const char *key :
+         {"\n  F1 F2 F3 ", "\n  Esc ", "\n  F5 ", "\n  F7 ", "\n  F8 ", "\n  F9 ", "\n  F6 ",
+          "\n  F10 ", "\n  F4 ", "\n  F12 ", "\n  Tab ", "\n  Alt+Enter "})
         EXPECT_NE(run.out.find(key), std::string::npos) << key;
 }
 

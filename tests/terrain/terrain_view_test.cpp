@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -59,6 +61,42 @@ TEST_F(terrain_view, rows_below_the_eye_are_land_of_their_step_and_the_rest_sky)
                 }
             }
     }
+}
+
+// Between two frames the eye stands a fraction of a map row further along: on a flat map as high as
+// the eye whose colour is each cell's map row, row step n shows the row its ray reaches at step n,
+// z + ahead + 277 t_n truncated toward zero as the FPU truncates (z is negative while the clock is
+// below 277: the sum is then negative near the eye); and none of it changes the frame at 0.
+TEST_F(terrain_view, a_fraction_ahead_moves_the_eye_along_the_map_rows) {
+    std::fill(heights.begin(), heights.end(), 175);
+    for (int z = 0; z < 256; ++z)
+        std::fill(colours.begin() + z * 256, colours.begin() + z * 256 + 256, uint8(z));
+    const hd_view view = hd_view_of(640, 360);
+    const int eye_row_step = (175 * view.rows + 199) / 200;
+    const double step = 0.005 * 200 / view.rows;
+    std::vector<double> t = {1.0};
+    while (t.size() <= std::size_t(eye_row_step))
+        t.push_back(store(ext(t.back()) + ext(step)));
+    for (const int16 clock : {int16(1000), int16(-300), int16(32766)})
+        for (const double ahead : {0.0, 0.25, 0.5, 0.999}) {
+            bytes pixels(std::size_t(view.pitch) * view.height, 0xEE);
+            render_terrain_view(view, pixels.data(), 1, 1, clock, 0, ahead);
+            for (int n = 1; n < eye_row_step; ++n) {
+                // 277 t_n exactly: t_n is a whole number of 2^-52 and the product fits 64 bits.
+                const std::int64_t units = std::int64_t(std::ldexp(t[n], 52)) * 277;
+                // The sum as a whole part and a fraction in [0, 2), which one double would round.
+                const long whole = wrap16(clock - 277) + (units >> 52);
+                const double fraction =
+                    std::ldexp(double(units & ((std::int64_t{1} << 52) - 1)), -52) + ahead;
+                const long below = whole + long(std::floor(fraction));
+                const uint8 row =
+                    uint8((below >= 0 ? below : whole + long(std::ceil(fraction))) & 255);
+                const int y = view.top + view.rows - n;
+                for (int x = 0; x < view.width; x += 37)
+                    ASSERT_EQ(pixels[y * view.pitch + x], row)
+                        << "clock " << clock << ", ahead " << ahead << ", row step " << n;
+            }
+        }
 }
 
 TEST_F(terrain_view, is_the_same_on_any_number_of_threads) {

@@ -72,6 +72,13 @@ TEST(hd_options, bad_views_and_sizes_are_one_line_and_status_2_before_anything_r
         {"--view", "hd", "--size", "99999999999x1"},
         {"--view", "hd", "--size", "1601x100"}, // more than 16 times as wide as tall
         {"--size", "0x0"},
+        {"--view", "hd", "--record-fps", "0"},
+        {"--view", "hd", "--record-fps", "-60"},
+        {"--view", "hd", "--record-fps", "sixty"},
+        {"--view", "hd", "--record-fps", "59.94"},
+        {"--view", "hd", "--record-fps", "1001"},
+        {"--view", "hd", "--record-fps", ""},
+        {"--record-fps", "60"}, // the exact view records its frames
     };
     for (const auto &args : cases) {
         std::vector<std::string> all = args;
@@ -156,9 +163,9 @@ bytes rgb_of(const std::string &file) {
 // An odd size: H.264's 4:2:0 colour takes a column and a row more; the others are its own.
 TEST(hd_runs, record_their_pictures_at_the_size) {
     const auto dir = make_temp_dir();
-    const std::vector<std::string> args = {"--view",        "hd",    "--size",   "427x241",
-                                           "--keys",        "esc@8", "--frames", "12",
-                                           "--dump-frames", "1,11"};
+    const std::vector<std::string> args = {"--view",        "hd",    "--size",       "427x241",
+                                           "--keys",        "esc@8", "--frames",     "12",
+                                           "--dump-frames", "1,11",  "--record-fps", "70"};
     const auto gif = run_vuelo(default_data, [&] {
         auto a = args;
         a.insert(a.end(), {"--record", dir + "/run.gif"});
@@ -195,6 +202,62 @@ TEST(hd_runs, record_their_pictures_at_the_size) {
     }
 #endif
 }
+
+#if VUELO_VIDEO
+// The pictures of a lossless recording, each width x height RGB.
+std::vector<bytes> mkv_pictures(const std::string &file, int width, int height) {
+    const auto run = run_command(
+        VUELO_FFMPEG, {"-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t size = std::size_t(width) * height * 3;
+    std::vector<bytes> pictures;
+    for (std::size_t at = 0; at + size <= run.out.size(); at += size)
+        pictures.emplace_back(run.out.begin() + at, run.out.begin() + at + size);
+    return pictures;
+}
+
+// At 70 and 35 pictures a second every picture falls on a frame of the 70 fps demo and is its
+// dumped picture, byte for byte, through a mode change and the scene change; at 140 a picture
+// between two of the flight's frames is neither, and one between two frames that are not drawn
+// alike (a mode key reloads the landscape's colours, the wave follows the flight) is the later's.
+TEST(hd_runs, record_a_picture_at_each_moment_between_the_frames) {
+    const auto dir = make_temp_dir();
+    const std::vector<std::string> common = {
+        "--view",        "hd",       "--size", "320x180",       "--keys",
+        "amp@10,esc@30", "--frames", "50",     "--dump-frames", "1-50"};
+    std::vector<bytes> dumped(51);
+    for (const int rate : {70, 35, 140}) {
+        const std::string file = dir + "/run" + std::to_string(rate) + ".mkv";
+        auto args = common;
+        args.insert(args.end(), {"--record-fps", std::to_string(rate), "--record", file});
+        const auto run = run_vuelo(default_data, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (rate == 70)
+            for (long n = 1; n <= 50; ++n)
+                dumped[n] = rgb_of(png_name(run, n));
+        const auto pictures = mkv_pictures(file, 320, 180);
+        // 50 frames last 50 / 70 s.
+        ASSERT_EQ(pictures.size(), std::size_t((50 * rate + 69) / 70)) << rate;
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            if (i * 70 % rate == 0) {
+                const long frame = long(i * 70 / rate) + 1;
+                ASSERT_TRUE(pictures[i] == dumped[frame]) << rate << ": picture " << i;
+                continue;
+            }
+            // At 140, picture 2k - 1 lies halfway from frame k to k + 1: the flight is frames
+            // 1-31 (the ESC typed after frame 30 is read in frame 31), the wave the rest.
+            const long k = long(i + 1) / 2;
+            // The key typed after frame 10 is read in frame 11.
+            if (k == 10 || k == 31) {
+                EXPECT_TRUE(pictures[i] == dumped[k + 1]) << "picture " << i;
+            } else if (k < 31) {
+                EXPECT_FALSE(pictures[i] == dumped[k]) << "picture " << i;
+                EXPECT_FALSE(pictures[i] == dumped[k + 1]) << "picture " << i;
+            }
+        }
+    }
+}
+#endif
 
 TEST(hd_runs, timedemo_says_the_size_of_the_pictures_it_drew) {
     const auto run = run_vuelo(default_data, {"--view", "hd", "--size", "640x360", "--timedemo",
