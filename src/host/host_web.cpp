@@ -520,9 +520,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vuelo_osd(int width, int height, double rec
     // The page records as the canvas shows, in real time: its length in refresh-rate frames.
     const long recorded =
         recording_ms >= 0 ? static_cast<long>(recording_ms * refresh_rate / 1000) : -1;
-    std::string status = run_status(machine.scenes_begun, machine.shading_mode, recorded);
-    if (run_hd_screen())
-        status += ", hd view";
+    const std::string status = run_status(machine.scenes_begun, machine.shading_mode, recorded,
+                                          run_hd_screen() != nullptr);
     const std::vector<osd_message> messages = osd_messages(now);
     std::vector<std::string> status_lines;
     if (osd_status_shown())
