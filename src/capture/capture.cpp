@@ -19,13 +19,33 @@
 namespace {
 
 // The last frame given to the captures: when it was shown, and when that was on this clock, so
-// that a recording started later starts at the real time it was asked for.
+// that on a host showing frames in real time a recording started or stopped later does so at the
+// real time it was asked for; otherwise time goes on with the frames alone.
+bool real_time;
 long long shown_us;
 std::chrono::steady_clock::time_point shown_at;
+
+long long now_us() {
+    if (!real_time)
+        return shown_us;
+    const auto since = std::chrono::steady_clock::now() - shown_at;
+    return shown_us + std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+}
 
 void record_shown(long frame, long long time_us) {
     const hd_screen *hd = run_hd_screen();
     record_frame(frame, time_us, hd ? hd->pixels.data() : machine.video_memory, machine.dac);
+}
+
+void stop_recording() {
+    recording_stop(now_us());
+}
+
+// However the program ends, the recording that runs then ends too: registered with each
+// recording, as the program may be switched on again in one process, and a no-op but once.
+bool start_recording(const recording_target &target) {
+    output_jobs_at_exit(stop_recording);
+    return recording_start(target);
 }
 
 // The outputs' one exit handler: the side files first, as they are small and a second signal may
@@ -70,12 +90,13 @@ void captures_check() {
     (void)ending;
 }
 
-void captures_start() {
+void captures_start(bool frames_in_real_time) {
+    real_time = frames_in_real_time;
     output_jobs_start(options().jobs);
     if (options().hd)
         start_hd_screen(options().hd_width, options().hd_height, options().jobs);
     if (!options().record.empty())
-        recording_start({options().record});
+        start_recording({options().record});
 }
 
 void captures_dump(long frame) {
@@ -96,7 +117,7 @@ bool captures_recorded(long frame) {
 
 void captures_record_key(long frame) {
     if (recording_frames() >= 0) {
-        recording_stop();
+        stop_recording();
         return;
     }
     std::string error;
@@ -106,12 +127,10 @@ void captures_record_key(long frame) {
         return;
     }
     const std::string name = free_capture_name(dir, frame, run_time_extension());
-    if (!recording_start({path_in(dir, name), true, frame}))
+    if (!start_recording({path_in(dir, name), true, frame}))
         return;
     recording_say("recording to " + printable(name) + " in " + printable(home_short(dir)));
-    const auto since = std::chrono::steady_clock::now() - shown_at;
-    record_shown(frame,
-                 shown_us + std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+    record_shown(frame, now_us());
 }
 
 long captures_recorded_frames() {

@@ -18,6 +18,7 @@ enum class format { none, gif, mp4, mkv };
 format chosen = format::none;       // of the recording that runs
 const video_recorder *video_module; // when recording .mp4 or .mkv
 long last_frame;                    // the last frame recorded
+long long last_time_us;             // when it was shown
 long frames_recorded;
 
 format format_of(const std::string &path) {
@@ -49,7 +50,7 @@ picture_size gif_size() {
 // A recording runs; one at run time that failed (said so already) ends here.
 bool running() {
     if (chosen != format::none && recording_lost())
-        recording_stop();
+        recording_stop(last_time_us);
     return chosen != format::none;
 }
 
@@ -92,9 +93,6 @@ bool recording_start(const recording_target &target) {
     const int width = hd ? hd->view.width : screen_width;
     const int height = hd ? hd->view.height : screen_height;
     const int pitch = hd ? hd->view.pitch : screen_width;
-    // However the program ends, the recording that runs then ends too: registered with each
-    // recording, as the program may be switched on again in one process, and a no-op but once.
-    output_jobs_at_exit(recording_stop);
     last_frame = target.first_frame - 1;
     frames_recorded = 0;
     if (wanted == format::gif) {
@@ -148,6 +146,7 @@ void record_frame(long frame, long long time_us, const std::uint8_t *pixels,
     if (!running() || frame <= last_frame)
         return;
     last_frame = frame;
+    last_time_us = time_us;
     ++frames_recorded;
     if (chosen == format::gif)
         gif_frame(time_us, pixels, dac);
@@ -159,9 +158,9 @@ bool recording_takes(long frame) {
     return chosen != format::none && frame > last_frame;
 }
 
-void recording_stop() {
+void recording_stop(long long end_us) {
     if (chosen == format::gif)
-        gif_finish();
+        gif_finish(end_us);
     else if (chosen != format::none)
         video_module->finish();
     chosen = format::none;
