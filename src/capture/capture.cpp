@@ -19,18 +19,35 @@
 namespace {
 
 // The last frame given to the captures: when it was shown, and when that was on this clock, so
-// that a recording started later starts at the real time it was asked for.
+// that on a host showing frames in real time a recording started or stopped later does so at the
+// real time it was asked for; otherwise time goes on with the frames alone.
+bool real_time;
 long long shown_us;
 std::chrono::steady_clock::time_point shown_at;
 
+long long now_us() {
+    if (!real_time)
+        return shown_us;
+    const auto since = std::chrono::steady_clock::now() - shown_at;
+    return shown_us + std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+}
+
 void record_shown(long frame, long long time_us) {
     record_frame(frame, time_us, machine.dac);
+}
+
+void stop_recording() {
+    recording_stop(now_us());
 }
 
 // The outputs' one exit handler: the side files first, as they are small and a second signal may
 // come while a long recording is finished; then each output completes its file, every job is
 // written and the threads are gone. A file lost on the way gives status 2, each said in one line.
 void end_outputs() {
+    static bool ended = false;
+    if (ended)
+        return;
+    ended = true;
     bool lost = !side_files_write();
     if (const std::string failure = output_jobs_finish(); !failure.empty()) {
         std::fprintf(stderr, "vuelo: %s\n", failure.c_str());
@@ -41,6 +58,19 @@ void end_outputs() {
         std::fflush(nullptr);
         std::_Exit(2);
     }
+}
+
+// However the program ends, the recording that runs then ends too: registered with each
+// recording, as the program may be switched on again in one process, and a no-op but once.
+bool start_recording(const recording_target &target) {
+    output_jobs_at_exit(stop_recording);
+    if (!recording_start(target))
+        return false;
+    // A recording started at run time may have loaded the video module just now, whose objects
+    // exit() destroys before the handlers registered earlier run: the outputs end before them.
+    if (target.run_time)
+        std::atexit(end_outputs);
+    return true;
 }
 
 } // namespace
@@ -69,12 +99,13 @@ void captures_check() {
     (void)ending;
 }
 
-void captures_start() {
+void captures_start(bool frames_in_real_time) {
+    real_time = frames_in_real_time;
     output_jobs_start(options().jobs);
     if (options().hd)
         start_hd_screen(options().hd_width, options().hd_height, options().jobs);
     if (!options().record.empty())
-        recording_start({options().record});
+        start_recording({options().record});
 }
 
 void captures_dump(long frame) {
@@ -95,7 +126,7 @@ bool captures_recorded(long frame) {
 
 void captures_record_key(long frame) {
     if (recording_frames() >= 0) {
-        recording_stop();
+        stop_recording();
         return;
     }
     std::string error;
@@ -105,12 +136,10 @@ void captures_record_key(long frame) {
         return;
     }
     const std::string name = free_capture_name(dir, frame, run_time_extension());
-    if (!recording_start({path_in(dir, name), true, frame}))
+    if (!start_recording({path_in(dir, name), true, frame}))
         return;
     recording_say("recording to " + printable(name) + " in " + printable(home_short(dir)));
-    const auto since = std::chrono::steady_clock::now() - shown_at;
-    record_shown(frame,
-                 shown_us + std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+    record_shown(frame, now_us());
 }
 
 long captures_recorded_frames() {

@@ -13,7 +13,8 @@
 // when the program ends, however it ends; one that is lost is said in one line, with status 2.
 void captures_check();
 // After the data directory was entered; in the hd view, starts its screen (view/hd_screen.h).
-void captures_start();
+// `real_time`: the host shows frames as they come, so the time between them is real time.
+void captures_start(bool real_time);
 // Frame `frame` reached video memory: saved if it is listed.
 void captures_dump(long frame);
 // Frame `frame` reached video memory, to be shown (or passed through) at `time_us` from power-on:

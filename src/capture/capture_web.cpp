@@ -62,7 +62,7 @@ void captures_check() {
     }
 }
 
-void captures_start() {}
+void captures_start(bool) {}
 
 void captures_dump(long frame) {
     if (frame_listed(options().dumps, frame))

@@ -26,8 +26,9 @@ std::vector<int> source_column, source_row;
 // other, so the writer only has to append them in order. Their trailers are never written.
 std::vector<GifFileType *> encoders;
 
-// The kept frame waits until the next one is kept, since its delay is the time between them.
-std::shared_ptr<const shown_frame> pending;
+// The kept frame waits until the next one is kept, since its delay is the time between them; the
+// last frame, when left out, until it is known whether it stays and takes the kept one's place.
+std::shared_ptr<const shown_frame> pending, left_out;
 gif_delays delays;
 // For the line that names the file at the end.
 long frames_kept;
@@ -155,6 +156,7 @@ void gif_start(const recording_target &target, int gif_width, int gif_height, in
     source_column = nearest_sources(source_width, width);
     source_row = nearest_sources(source_height, height);
     pending.reset();
+    left_out.reset();
     delays = gif_delays{};
     frames_kept = 0;
     length_cs = 0;
@@ -169,18 +171,27 @@ void gif_start(const recording_target &target, int gif_width, int gif_height, in
 
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
     const gif_step step = time_gif_frame(delays, time_us);
-    if (!step.kept)
+    if (step.earlier_stays)
+        pending = left_out;
+    left_out.reset();
+    auto shown = copy_frame(pixels, dac, frame_width, frame_height, frame_pitch);
+    if (!step.kept) {
+        left_out = std::move(shown);
         return;
+    }
     if (pending)
         put_pending(step.held_delay_cs);
-    pending = copy_frame(pixels, dac, frame_width, frame_height, frame_pitch);
+    pending = std::move(shown);
 }
 
 // A run that ended before its first frame leaves no file, as a GIF needs at least one image.
-void gif_finish() {
+void gif_finish(long long end_us) {
+    if (gif_last_stays(delays, end_us))
+        pending = left_out;
     if (pending)
         put_pending(gif_last_delay(delays));
     pending.reset();
+    left_out.reset();
     output_jobs_wait();
     close_encoders();
     int error = 0;

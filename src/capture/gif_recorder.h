@@ -18,5 +18,6 @@ void gif_start(const recording_target &target, int width, int height,
                int source_pitch = screen_width);
 // `time_us` is when the frame was shown, in microseconds from any fixed start.
 void gif_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]);
-// Puts the last frame in and completes the file (recording_end).
-void gif_finish();
+// The recording ended at `end_us`, on the frames' clock: puts the last frame in and completes the
+// file (recording_end).
+void gif_finish(long long end_us);

@@ -20,6 +20,7 @@ enum class format { none, gif, mp4, mkv };
 format chosen = format::none;       // of the recording that runs
 const video_recorder *video_module; // when recording .mp4 or .mkv
 long last_frame;                    // the last frame recorded
+long long last_time_us;             // when it was shown
 long frames_recorded;
 
 format format_of(const std::string &path) {
@@ -51,7 +52,7 @@ picture_size gif_size() {
 // A recording runs; one at run time that failed (said so already) ends here.
 bool running() {
     if (chosen != format::none && recording_lost())
-        recording_stop();
+        recording_stop(last_time_us);
     return chosen != format::none;
 }
 
@@ -101,9 +102,6 @@ bool recording_start(const recording_target &target) {
     const int width = hd ? hd->view.width : screen_width;
     const int height = hd ? hd->view.height : screen_height;
     const int pitch = hd ? hd->view.pitch : screen_width;
-    // However the program ends, the recording that runs then ends too: registered with each
-    // recording, as the program may be switched on again in one process, and a no-op but once.
-    output_jobs_at_exit(recording_stop);
     last_frame = target.first_frame - 1;
     frames_recorded = 0;
     if (wanted == format::gif) {
@@ -161,6 +159,7 @@ void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3])
     if (!running() || frame <= last_frame)
         return;
     last_frame = frame;
+    last_time_us = time_us;
     ++frames_recorded;
     if (const hd_screen *hd = run_hd_screen())
         moments_frame(frame, *hd, dac);
@@ -172,12 +171,13 @@ bool recording_takes(long frame) {
     return chosen != format::none && frame > last_frame;
 }
 
-void recording_stop() {
-    // The hd view's last moments wait for a frame that will not come.
+void recording_stop(long long end_us) {
+    // The hd view's last moments wait for a frame that will not come; its pictures are timed on
+    // their own clock, the demo's.
     if (chosen != format::none && run_hd_screen())
-        moments_end();
+        end_us = moments_end();
     if (chosen == format::gif)
-        gif_finish();
+        gif_finish(end_us);
     else if (chosen != format::none)
         video_module->finish();
     chosen = format::none;

@@ -19,7 +19,8 @@ std::string recording_format_error(const std::string &path);
 std::string run_time_extension();
 
 // Starts recording into `target`: false when a run-time recording could not start (said so, with
-// nothing left behind); --record's ends the program then.
+// nothing left behind); --record's ends the program then. The caller stops it however the
+// program ends (output_jobs_at_exit).
 bool recording_start(const recording_target &target);
 // Frame `frame`, shown at `time_us` (microseconds from any fixed start), goes into the recording
 // that runs if it comes after the last frame recorded: video memory, or in the hd view its picture
@@ -28,8 +29,9 @@ bool recording_start(const recording_target &target);
 void record_frame(long frame, long long time_us, const std::uint8_t dac[256][3]);
 // A recording runs and takes frame `frame` when it comes.
 bool recording_takes(long frame);
-// Ends the recording that runs, if one does, its file complete.
-void recording_stop();
+// Ends the recording that runs, if one does, its file complete, at `end_us` on the frames' clock
+// (no earlier than the last frame's time): until then its last frame stayed on screen.
+void recording_stop(long long end_us);
 // The frames in the recording that runs, or -1 when none runs (a run-time one that has failed
 // ends here, as in record_frame).
 long recording_frames();

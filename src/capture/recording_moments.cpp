@@ -47,10 +47,10 @@ void moments_frame(long frame, const hd_screen &hd, const std::uint8_t dac[256][
     std::memcpy(last_dac, dac, sizeof last_dac);
 }
 
-void moments_end() {
-    if (!last.have)
-        return;
-    for (const long long end = first_moment(last.frame + 1, frame_rate, picture_rate);
-         next_moment < end; ++next_moment)
-        record(next_moment, last.picture.data(), last_dac);
+long long moments_end() {
+    if (last.have)
+        for (const long long end = first_moment(last.frame + 1, frame_rate, picture_rate);
+             next_moment < end; ++next_moment)
+            record(next_moment, last.picture.data(), last_dac);
+    return next_moment * 1000000 / picture_rate;
 }

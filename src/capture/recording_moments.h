@@ -32,5 +32,6 @@ void moments_start(int fps, int rate, picture_sink sink);
 // Frame `frame` was shown, the first time, `hd` holding its picture and state: the moments before
 // it go to the sink.
 void moments_frame(long frame, const hd_screen &hd, const std::uint8_t dac[256][3]);
-// The run ended: the moments of the last frame shown go to the sink.
-void moments_end();
+// The run ended: the moments of the last frame shown go to the sink. Returns when the recording
+// ends on the moments' clock: the time of the moment after the last.
+long long moments_end();

@@ -39,8 +39,11 @@ AVCodecContext *codec;
 AVStream *stream;
 AVPacket *packet;
 
-// On the demo's thread: where the frames fall on the file's ticks.
+// On the demo's thread: where the frames fall on the file's ticks, and the last frame with its
+// place, written once the next frame's place shows that no later one takes it.
 video_ticks ticks;
+std::shared_ptr<const shown_frame> pending;
+video_place pending_place;
 
 // On the workers: each converts with a scaler of its own.
 std::vector<SwsContext *> converters;
@@ -180,7 +183,21 @@ void release() {
     converters.clear();
 }
 
+// The frame no later one took the place of: converted on a worker, then written on its tick.
+void put_pending() {
+    auto converted = std::make_shared<frame_ptr>();
+    output_jobs_add(
+        [converted, shown = pending](int worker) {
+            *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
+                                                               : screen_in_rgb(*shown);
+        },
+        [converted, place = pending_place] { write_frame(*converted, place); });
+    pending.reset();
+}
+
 void finish() {
+    if (pending)
+        put_pending();
     output_jobs_wait();
     if (!file.failed && last_sent) {
         send(nullptr);
@@ -291,6 +308,7 @@ void video_start(const recording_target &target, const video_settings &chosen) {
     settings = chosen;
     ticks = video_ticks{};
     ticks.fps = settings.fps;
+    pending.reset();
     frames_written = 0;
     path = target.path;
     recording_open(file, target);
@@ -322,16 +340,13 @@ void video_start(const recording_target &target, const video_settings &chosen) {
 
 void video_frame(long long time_us, const std::uint8_t *pixels, const std::uint8_t dac[256][3]) {
     const video_place place = place_frame(ticks, time_us);
-    if (!place.kept)
-        return;
-    auto converted = std::make_shared<frame_ptr>();
-    output_jobs_add(
-        [converted, shown = copy_frame(pixels, dac, settings.source_width, settings.source_height,
-                                       settings.source_pitch)](int worker) {
-            *converted = settings.kind == video_kind::h264_mp4 ? scaled_in_yuv(*shown, worker)
-                                                               : screen_in_rgb(*shown);
-        },
-        [converted, place] { write_frame(*converted, place); });
+    if (!place.replaces) {
+        if (pending)
+            put_pending();
+        pending_place = place;
+    }
+    pending = copy_frame(pixels, dac, settings.source_width, settings.source_height,
+                         settings.source_pitch);
 }
 
 std::string video_progress() {

@@ -8,10 +8,10 @@ video_place place_frame(video_ticks &ticks, long long time_us) {
     long long tick = (place + 500000) / 1000000;
     if (tick < ticks.next_tick) {
         if (ticks.next_tick * 1000000 - place >= 2000000)
-            return {false, 0, 0};
+            return {true, ticks.next_tick - 1, 0};
         tick = ticks.next_tick;
     }
     const long long repeats = tick - ticks.next_tick;
     ticks.next_tick = tick + 1;
-    return {true, tick, repeats};
+    return {false, tick, repeats};
 }

@@ -1,9 +1,11 @@
-// Where the frames of a run fall on a video's fixed rate of `fps` ticks a second: each at the tick
-// nearest the time it was shown, counted from the first frame, or at the next free tick when that
+// Where the frames of a run fall on a video's fixed rate of `fps` ticks a second: each on the tick
+// nearest the time it was shown, counted from the first frame, or on the next free tick when that
 // one is taken (after a late frame, the window's pace catches up), as long as that is less than
-// two ticks after its time; frames coming faster than the rate are left out, and a tick that no
-// frame reached repeats the one before. Headless, frame N is shown at tick N - 1, so every frame
-// is kept once.
+// two ticks after its time; a frame earlier still (frames coming faster than the rate) takes the
+// place of the one on the last tick, so within a tick the last frame shown wins, and a tick that
+// no frame reached repeats the one before. A frame is therefore written once the next frame's place
+// is known, or at the end of the recording: the frame held through a pause, and the last one, are
+// those that were on screen. Headless, frame N is shown at tick N - 1, so every frame is kept once.
 #pragma once
 
 #include "mode13h.h"
@@ -21,9 +23,10 @@ struct video_ticks {
 };
 
 struct video_place {
-    bool kept;
-    long long tick;    // where a kept frame goes
-    long long repeats; // ticks before it, since the last frame kept, that repeat that frame
+    bool replaces;     // takes the place of the frame on the last tick, which is then not written
+    long long tick;    // where the frame goes
+    long long repeats; // for a frame on a tick of its own: the ticks before it, since the last
+                       // frame's, that repeat that frame
 };
 
 // The place of the frame shown at `time_us` (microseconds from any fixed start, never before

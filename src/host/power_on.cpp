@@ -59,7 +59,7 @@ void pc_power_on(int argc, char **argv) {
                      in_quotes(options.data_dir).c_str());
         std::exit(2);
     }
-    captures_start();
+    captures_start(chosen->real_time);
     captured = *chosen;
     captured.frame_shown = frame_shown;
     captured.recorded = captures_recorded;

@@ -1,7 +1,8 @@
 // Which frames a GIF keeps and their delays, worked out by hand from the rule: a frame under
-// 20000 us after the last kept one is left out; a kept frame's delay is the difference of the
-// two times, each rounded to the nearest hundredth (halves up); the last one's repeats the delay
-// before it, 2 for a lone frame.
+// 20000 us after the last kept one is left out, unless it stays 20000 us or more until the next
+// frame or the end, when it takes the last kept one's place; a kept frame's delay is the
+// difference of the two times, each rounded to the nearest hundredth (halves up); the last one's
+// repeats the delay before it, 2 for a lone frame.
 #include "capture/gif_delays.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,15 @@ struct timed {
     long long time_us;
     bool kept;
     int held_delay_cs; // the delay this frame gives the kept one before it; 0 for the first
+    bool earlier_stays = false; // the frame before, left out, stayed until this one
 };
 
 struct delays_case {
     const char *what;
     std::vector<timed> frames;
     int last_delay_cs;
+    long long end_us = -1; // the recording's end; -1 for the last frame's time, as headless
+    bool last_stays = false;
 };
 
 const delays_case cases[] = {
@@ -63,6 +67,25 @@ const delays_case cases[] = {
     {"a late frame", {{0, true, 0}, {28571, true, 3}, {71000, true, 4}}, 4},
     {"a pause of ten seconds", {{0, true, 0}, {10000000, true, 1000}, {10020000, true, 2}}, 2},
     {"a lone frame shows for 2/100 s", {{0, true, 0}}, 2},
+    {"headless at 70, ending on a frame left out: it does not stay",
+     {{0, true, 0}, {14285, false, 0}, {28571, true, 3}, {42857, false, 0}},
+     3},
+    // The window runs the frames before --pause-at's at speed, 100 us apart, then pauses.
+    {"a burst, then a pause of three seconds: the last frame of the burst stays",
+     {{0, true, 0}, {100, false, 0}, {200, false, 0}, {300, false, 0}, {3000000, true, 300, true}},
+     300},
+    {"a burst, then the recording ends in the pause: the last frame of the burst stays",
+     {{0, true, 0}, {100, false, 0}, {200, false, 0}},
+     2,
+     5000000,
+     true},
+    {"a frame left out that stays 20000 us takes the kept one's place",
+     {{0, true, 0}, {15000, false, 0}, {35000, true, 4, true}},
+     4},
+    {"one that stays a microsecond less does not",
+     {{0, true, 0}, {15000, false, 0}, {34999, true, 3}},
+     3},
+    {"nor one that the end comes too soon after", {{0, true, 0}, {15000, false, 0}}, 2, 34999},
 };
 
 TEST(gif_delays, keep_and_time_each_frame_as_the_rule_says) {
@@ -73,10 +96,13 @@ TEST(gif_delays, keep_and_time_each_frame_as_the_rule_says) {
             SCOPED_TRACE(frame.time_us);
             const gif_step step = time_gif_frame(delays, frame.time_us);
             EXPECT_EQ(step.kept, frame.kept);
+            EXPECT_EQ(step.earlier_stays, frame.earlier_stays);
             if (frame.kept) {
                 EXPECT_EQ(step.held_delay_cs, frame.held_delay_cs);
             }
         }
+        const long long end_us = c.end_us < 0 ? c.frames.back().time_us : c.end_us;
+        EXPECT_EQ(gif_last_stays(delays, end_us), c.last_stays);
         EXPECT_EQ(gif_last_delay(delays), c.last_delay_cs);
     }
 }

@@ -62,10 +62,16 @@ xdotool key F10
 wait_title 'frame 140, paused$' && echo "ok: F10 stops --record's recording"
 wait_until 'grep -q "^vuelo: recorded .*first.mkv.: " "$work/err"' &&
     [ -s "$work/first.mkv" ] || fail "stopping --record's recording said: $(cat "$work/err")"
+# The frames before 140 came at speed, many to a tick, the last of each tick the one kept: the
+# file ends with the frame that was on screen, 140.
+[ "$(frames_of "$work/first.mkv" | tail -1)" = "$(straight_frames 140 140)" ] &&
+    echo "ok: first.mkv ends with frame 140, held through the pause" ||
+    fail "first.mkv does not end with frame 140"
 
 # F10 again starts a recording of frame 140 in --record's format, in the capture folder; stepping,
 # playing and going back by replay, it takes each frame once, in order. (A recording follows real
-# time, leaving out frames that come faster than its rate: here they come slower.)
+# time, keeping of frames that come faster than its rate the last of each tick: here they come
+# slower.)
 xdotool key F10
 wait_title 'frame 140, paused, recording 0:00$' && echo "ok: F10 starts a recording: '$title'"
 line=$(status_line)
@@ -138,6 +144,13 @@ start --pause-at 100 --record "$work/first.gif" --capture-dir "$work/gifs"
 wait_title 'frame 100, paused, recording'
 xdotool key F10
 wait_title 'frame 100, paused$'
+rm -f "$work"/gif-*.png
+wait_until '[ -s "$work/first.gif" ]' && convert "$work/first.gif" -coalesce "png24:$work/gif-%d.png"
+gif_frames=$(ls "$work"/gif-*.png 2>/dev/null | wc -l)
+d=$(convert "$work/ref/frame-000100.png" -sample '640x480!' png24:- |
+    compare -metric AE "$work/gif-$((gif_frames - 1)).png" - null: 2>&1)
+[ "$d" = 0 ] && echo "ok: first.gif ends with frame 100, held through the pause" ||
+    fail "first.gif does not end with frame 100 ($d pixels differ)"
 for from in 100 110; do
     xdotool key F10
     wait_title "frame $from, paused, recording 0:00\$"
@@ -184,7 +197,21 @@ frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream
     fail "F10 without --record: $video has '$frames' frames; $(cat "$work/err")"
 grep -qxF "vuelo: recording to vuelo-000200.mp4 in ~/Filme/vuelo" "$work/err" ||
     fail "the start of the .mp4 said: $(cat "$work/err")"
-stop
+# Ended by SIGTERM during a .mp4, whose module the first F10 loaded: the last frames are still
+# converted with it, and the file is saved whole.
+xdotool key F10
+wait_title ', recording 0:0[1-9]$'
+at=$(sed -n 's/^vuelo: recording to \(vuelo-[0-9]*\.mp4\) in .*/\1/p' "$work/err" | tail -1)
+kill "$vuelo_pid"
+wait "$vuelo_pid"
+status=$?
+vuelo_pid=
+frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+    -of default=noprint_wrappers=1:nokey=1 "$HOME/Filme/vuelo/$at" 2>&1)
+[ "$status" = 0 ] && [ "${frames:-0}" -ge 20 ] 2>/dev/null &&
+    [ "$(tail -1 "$work/err")" = "vuelo: saved $at" ] &&
+    echo "ok: ended by SIGTERM during $at, it is saved whole, $frames frames" ||
+    fail "ended by SIGTERM during a .mp4: status $status, '$frames' frames; $(tail -2 "$work/err")"
 
 # A capture folder F10 cannot write: one line on standard error and the same over the picture,
 # nothing left behind, no recording running, and the run goes on. Read-only holds for root only
