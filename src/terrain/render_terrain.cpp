@@ -487,13 +487,32 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
         picture[std::min(row_at[j], bottom_row) + j] = 0;
 }
 
+// Runs march(first, end) over `parts` parts of columns 0 ... columns - 1, each of whole `unit`s of
+// columns, on up to `threads` threads.
+template <typename column_march>
+void march_in_parts(int columns, int unit, int parts, int threads, const column_march &march) {
+    const int units = blocks_of(columns, unit);
+    parts = std::clamp(parts, 1, units);
+    run_parts(parts, threads, [&](int part) {
+        march(units * part / parts * unit, std::min(columns, units * (part + 1) / parts * unit));
+    });
+}
+
+// The frame is split in parts of whole 16-byte pieces of rows, one a thread; a thread takes no
+// fewer than 32 columns, as waking it would cost more than it saves.
+constexpr int original_part_unit = 16, original_part_least = 32;
+
 template <column_cells_fn column_cells>
-void render_original(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_plan<uint16> plan = original_plan();
     uint16 z_rows[drawing_steps];
     make_z_rows(plan, eye_z(flight_clock), z_rows);
-    march_columns<column_cells>(plan, z_rows, shading_index(shading_mode), eye_x(camera_x), 0,
-                                screen_width, demo_resources.frame_buffer);
+    const int mode = shading_index(shading_mode);
+    const int16 x = eye_x(camera_x);
+    const int parts = std::min(threads, screen_width / original_part_least);
+    march_in_parts(screen_width, original_part_unit, parts, parts, [&](int first, int end) {
+        march_columns<column_cells>(plan, z_rows, mode, x, first, end, demo_resources.frame_buffer);
+    });
 }
 
 // The tables of the last few geometries asked for, the latest first: a picture of each size a run
@@ -529,15 +548,15 @@ int16 shading_offset(int16 mode, int k) {
 }
 
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_original<column_cells_scalar>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_scalar>(1, shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_original<column_cells_vector>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_vector>(1, shading_mode, flight_clock, camera_x);
 }
 
-void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_terrain_vector(shading_mode, flight_clock, camera_x);
+void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int threads) {
+    render_original<column_cells_vector>(threads, shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
@@ -549,13 +568,7 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
     make_z_rows(plan, eye_z(flight_clock), z_rows);
     // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
     // one slowed down holds the others up less.
-    constexpr int part_columns = hd_pitch_unit;
-    const int lines = blocks_of(plan.columns, part_columns);
-    const int parts = std::min(lines, std::max(1, 2 * threads));
-    const int lines_a_part = blocks_of(lines, parts);
-    run_parts(blocks_of(lines, lines_a_part), threads, [&](int part) {
-        const int first = part * lines_a_part * part_columns;
-        const int end = std::min(plan.columns, first + lines_a_part * part_columns);
+    march_in_parts(plan.columns, hd_pitch_unit, 2 * threads, threads, [&](int first, int end) {
         march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
     });
 }

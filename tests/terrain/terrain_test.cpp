@@ -46,7 +46,7 @@ TEST_F(terrain, flat_maps_fill_the_rows_below_their_horizon) {
         std::fill(heights.begin(), heights.end(), c.height);
         for (int16 clock : {0, 2, 1000, -32768}) {
             for (int16 camera : {0, 79, -500}) {
-                render_terrain(1, clock, camera);
+                render_terrain(1, clock, camera, 1);
                 EXPECT_EQ(first_terrain_row(), c.first_row)
                     << "height " << int(c.height) << " at " << clock << ", " << camera;
             }
@@ -60,7 +60,7 @@ TEST_F(terrain, any_map_is_terrain_on_rows_114_to_199) {
     std::mt19937 random(7);
     for (auto &h : heights)
         h = static_cast<uint8>(random());
-    render_terrain(1, 1234, -77);
+    render_terrain(1, 1234, -77, 1);
     for (int y = 114; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             ASSERT_EQ(pixel(x, y), 9) << x << ", " << y;
@@ -170,9 +170,9 @@ TEST_F(terrain, the_landscape_scrolls_two_cells_a_frame_except_where_truncation_
         {-4, -2, 2},
     };
     for (const auto &c : cases) {
-        render_terrain(1, c.before, 0);
+        render_terrain(1, c.before, 0, 1);
         const int before = pixel(160, 199);
-        render_terrain(1, c.after, 0);
+        render_terrain(1, c.after, 0, 1);
         EXPECT_EQ((pixel(160, 199) - before) & 255, c.advance) << c.before << " to " << c.after;
     }
 }
