@@ -50,8 +50,12 @@ template <typename condition> bool looked_for(const condition &met) {
     for (int i = 1;; ++i) {
         if (met())
             return true;
-        if (i % 64 == 0 && std::chrono::steady_clock::now() > until)
-            return false;
+        if (i % 64 == 0) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            // A thread of the run waiting for this core goes first.
+            std::this_thread::yield();
+        }
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
