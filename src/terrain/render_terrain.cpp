@@ -487,20 +487,32 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
         picture[std::min(row_at[j], bottom_row) + j] = 0;
 }
 
-// Runs march(first, end) over `parts` parts of columns 0 ... columns - 1, each of whole `unit`s of
-// columns, on up to `threads` threads.
+// Runs march(first, end) over up to `parts` parts of columns 0 ... columns - 1 of the picture at
+// `picture`, whose rows lie whole cache lines apart, on up to `threads` threads. The parts end
+// where the picture's lines do, the line nearest an even split, so that no two threads write one
+// line, and hold whole groups of 8 columns.
+constexpr int line_bytes = 64;
+
 template <typename column_march>
-void march_in_parts(int columns, int unit, int parts, int threads, const column_march &march) {
-    const int units = blocks_of(columns, unit);
-    parts = std::clamp(parts, 1, units);
+void march_in_parts(const uint8 *picture, int columns, int parts, int threads,
+                    const column_march &march) {
+    const int skew = static_cast<int>(-reinterpret_cast<std::uintptr_t>(picture) % line_bytes) &
+                     ~(interleaved - 1);
+    const int first_line = skew > 0 ? skew : line_bytes; // the first line to begin past column 0
+    const int lines = 1 + (first_line < columns ? 1 + (columns - 1 - first_line) / line_bytes : 0);
+    parts = std::clamp(parts, 1, lines);
+    const auto edge = [&](int part) {
+        const int past = part * columns / parts - skew + line_bytes / 2;
+        const int line = past >= 0 ? past / line_bytes : -((line_bytes - 1 - past) / line_bytes);
+        return part == 0       ? 0
+               : part == parts ? columns
+                               : std::clamp(skew + line * line_bytes, 0, columns);
+    };
     run_parts(parts, threads, [&](int part) {
-        march(units * part / parts * unit, std::min(columns, units * (part + 1) / parts * unit));
+        if (const int first = edge(part), end = edge(part + 1); first < end)
+            march(first, end);
     });
 }
-
-// The frame is split in parts of whole 16-byte pieces of rows, one a thread; a thread takes no
-// fewer than 32 columns, as waking it would cost more than it saves.
-constexpr int original_part_unit = 16, original_part_least = 32;
 
 template <column_cells_fn column_cells>
 void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 camera_x) {
@@ -509,9 +521,10 @@ void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 
     make_z_rows(plan, eye_z(flight_clock), z_rows);
     const int mode = shading_index(shading_mode);
     const int16 x = eye_x(camera_x);
-    const int parts = std::min(threads, screen_width / original_part_least);
-    march_in_parts(screen_width, original_part_unit, parts, parts, [&](int first, int end) {
-        march_columns<column_cells>(plan, z_rows, mode, x, first, end, demo_resources.frame_buffer);
+    // One part a thread: a frame's part is a few microseconds, less than sharing it out again.
+    uint8 *frame = demo_resources.frame_buffer;
+    march_in_parts(frame, screen_width, threads, threads, [&](int first, int end) {
+        march_columns<column_cells>(plan, z_rows, mode, x, first, end, frame);
     });
 }
 
@@ -566,9 +579,8 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
     const int16 x = eye_x(camera_x);
     uint16 z_rows[most_steps];
     make_z_rows(plan, eye_z(flight_clock), z_rows);
-    // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
-    // one slowed down holds the others up less.
-    march_in_parts(plan.columns, hd_pitch_unit, 2 * threads, threads, [&](int first, int end) {
+    // About two parts a thread, so that one slowed down holds the others up less.
+    march_in_parts(picture, plan.columns, 2 * threads, threads, [&](int first, int end) {
         march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
     });
 }

@@ -67,6 +67,31 @@ TEST_F(terrain, any_map_is_terrain_on_rows_114_to_199) {
     EXPECT_EQ(std::count(frame.begin(), frame.begin() + 64000, 0xEE), 0) << "every pixel written";
 }
 
+// The columns are split between threads where the frame's cache lines begin, which depends on
+// where the frame lies in memory: every place a frame can start (a multiple of 8 bytes past a line)
+// on any number of threads gives the same frame, writing nothing beside it.
+TEST_F(terrain, frames_are_the_same_wherever_the_frame_lies_and_on_any_number_of_threads) {
+    std::mt19937 random(17);
+    for (auto &h : heights)
+        h = static_cast<uint8>(random());
+    for (auto &c : colours)
+        c = static_cast<uint8>(random());
+    render_terrain(3, 700, 123, 1);
+    const std::vector<uint8> one(frame.begin(), frame.begin() + 64000);
+    alignas(64) static uint8 memory[64 + 64000 + 64];
+    for (int skew = 0; skew < 64; skew += 8)
+        for (int threads : {1, 2, 3, 4, 6, 9}) {
+            std::fill(std::begin(memory), std::end(memory), 0xEE);
+            demo_resources.frame_buffer = memory + 64 + skew;
+            render_terrain(3, 700, 123, threads);
+            ASSERT_TRUE(std::equal(one.begin(), one.end(), memory + 64 + skew))
+                << skew << " bytes past a line, on " << threads << " threads";
+            ASSERT_TRUE(std::all_of(memory, memory + 64 + skew, [](uint8 b) { return b == 0xEE; }));
+            ASSERT_TRUE(std::all_of(memory + 64 + skew + 64000, std::end(memory),
+                                    [](uint8 b) { return b == 0xEE; }));
+        }
+}
+
 TEST_F(terrain, marches_are_running_sums_that_resume_where_the_row_below_stopped) {
     int16 mx, mz;
     // Row step 0 (rise -175) on a flat map at 0 stops four samples in; the bottom screen row
