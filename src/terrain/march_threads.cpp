@@ -139,3 +139,7 @@ void run_parts(int parts, int threads, const std::function<void(int)> &part) {
         finished.wait(held, done);
     }
 }
+
+int threads_available(int threads) {
+    return have_threads ? std::max(1, threads) : 1;
+}

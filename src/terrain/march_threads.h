@@ -10,3 +10,6 @@
 // before they sleep; where the build has no threads (the
 // page), every part runs on the caller's.
 void run_parts(int parts, int threads, const std::function<void(int part)> &part);
+// How many threads run_parts can run `threads` parts on at once: all of them, or only the caller's
+// where the build has no threads.
+int threads_available(int threads);

@@ -487,15 +487,18 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
         picture[std::min(row_at[j], bottom_row) + j] = 0;
 }
 
-// Runs march(first, end) over up to `parts` parts of columns 0 ... columns - 1 of the picture at
-// `picture`, whose rows lie whole cache lines apart, on up to `threads` threads. The parts end
-// where the picture's lines do, the line nearest an even split, so that no two threads write one
-// line, and hold whole groups of 8 columns.
+// Runs march(first, end) over parts of columns 0 ... columns - 1 of the picture at `picture`, whose
+// rows lie whole cache lines apart, on up to `threads` threads: up to `parts_a_thread` parts a
+// thread, or one part where one thread runs them all. The parts end where the picture's lines do,
+// the line nearest an even split, so that no two threads write one line, and hold whole groups of
+// 8 columns.
 constexpr int line_bytes = 64;
 
 template <typename column_march>
-void march_in_parts(const uint8 *picture, int columns, int parts, int threads,
+void march_in_parts(const uint8 *picture, int columns, int parts_a_thread, int threads,
                     const column_march &march) {
+    threads = threads_available(threads);
+    int parts = threads == 1 ? 1 : parts_a_thread * threads;
     const int skew = static_cast<int>(-reinterpret_cast<std::uintptr_t>(picture) % line_bytes) &
                      ~(interleaved - 1);
     const int first_line = skew > 0 ? skew : line_bytes; // the first line to begin past column 0
@@ -523,7 +526,7 @@ void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 
     const int16 x = eye_x(camera_x);
     // One part a thread: a frame's part is a few microseconds, less than sharing it out again.
     uint8 *frame = demo_resources.frame_buffer;
-    march_in_parts(frame, screen_width, threads, threads, [&](int first, int end) {
+    march_in_parts(frame, screen_width, 1, threads, [&](int first, int end) {
         march_columns<column_cells>(plan, z_rows, mode, x, first, end, frame);
     });
 }
@@ -580,7 +583,7 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
     uint16 z_rows[most_steps];
     make_z_rows(plan, eye_z(flight_clock), z_rows);
     // About two parts a thread, so that one slowed down holds the others up less.
-    march_in_parts(picture, plan.columns, 2 * threads, threads, [&](int first, int end) {
+    march_in_parts(picture, plan.columns, 2, threads, [&](int first, int end) {
         march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
     });
 }
