@@ -1,5 +1,6 @@
 // What a frame of each scene costs, with the plain landscape renderer (the rules as written, x87
-// long double) and the fast one side by side in one run. Each landscape benchmark walks the same
+// long double) and the fast one (on one thread, and on four that split its columns) side by side
+// in one run. Each landscape benchmark walks the same
 // stretch of the flight's camera path; the default data set is the build's, the flat map is all
 // 0. At the end the ratio of each plain benchmark to its fast counterpart is printed, from the
 // medians when run with --benchmark_repetitions.
@@ -167,8 +168,9 @@ const struct {
     renderer render;
 } renderers[] = {
     {"plain", plain_render_terrain},
-    {"fast", render_terrain},
+    {"fast", [](int16 mode, int16 clock, int16 x) { render_terrain(mode, clock, x, 1); }},
     {"fast_scalar", render_terrain_scalar},
+    {"fast_4_threads", [](int16 mode, int16 clock, int16 x) { render_terrain(mode, clock, x, 4); }},
 };
 
 void register_benchmarks() {
@@ -210,7 +212,7 @@ struct ratio_reporter : benchmark::ConsoleReporter {
             if (at == std::string::npos)
                 continue;
             const std::string base = name.substr(0, at);
-            for (const char *fast : {"/fast", "/fast_scalar"})
+            for (const char *fast : {"/fast", "/fast_scalar", "/fast_4_threads"})
                 if (const auto f = times.find(base + fast); f != times.end())
                     std::printf("  %-32s %-12s %6.1fx  (%.1f us vs %.1f us)\n", base.c_str(),
                                 fast + 1, plain_time / f->second, plain_time, f->second);

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+// On one thread: the plain march is the baseline a core of the fast one is held against.
+void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int) {
     plain_render_terrain(shading_mode, flight_clock, camera_x);
 }
 

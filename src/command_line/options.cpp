@@ -22,6 +22,9 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -132,6 +135,17 @@ struct option_row {
 const char *const frame_words = "a frame number from 1 to 2147483647";
 const char *const seed_words = "a whole decimal number from 0 to 18446744073709551615";
 
+// The cores this process may run on: a program started on fewer (taskset, a container's share)
+// runs no more threads than it has cores.
+int usable_cores() {
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
 const pc_options &options() {
@@ -141,7 +155,7 @@ const pc_options &options() {
 const pc_options &parse_options(int argc, char **argv) {
     // From the defaults, whatever a program run before in this process parsed.
     pc_options &options = run_options = pc_options{};
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = usable_cores();
     bool no_aspect = false, no_config = false;
     const auto value = [](const char *name, const char *value, const char *takes, bool in_config,
                           std::string help) {
@@ -226,8 +240,8 @@ const pc_options &parse_options(int argc, char **argv) {
              "At the end, print frames, seconds and frames a second of each scene; runs as fast "
              "as possible unless --fps is given, on one thread"),
         value("jobs", "N", "a whole number from 1 to 256", true,
-              "Threads that encode the recording and the dumped frames, beside the demo; 1 does "
-              "it all on the demo's thread (default: one per core, " +
+              "Threads that draw the landscape and encode the recording and the dumped frames; 1 "
+              "does it all on the demo's thread (default: one per core it may run on, " +
                   std::to_string(cores) + " here; 1 with --timedemo)"),
     };
 

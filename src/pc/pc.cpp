@@ -105,6 +105,10 @@ bool pc_may_go_back() {
     return !options().headless;
 }
 
+int pc_drawing_threads() {
+    return options().jobs;
+}
+
 std::uint8_t *pc_allocate(std::size_t size) {
     auto *block = static_cast<std::uint8_t *>(std::calloc(size, 1));
     if (block)

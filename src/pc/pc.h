@@ -44,5 +44,8 @@ void pc_frame_presented();
 bool pc_frame_unseen();
 // A host may go back in this run, so the program may keep what helps it get anywhere quickly.
 bool pc_may_go_back();
+// No PC's: the threads the demo may draw a frame on (--jobs); its pixels are the same on any
+// number.
+int pc_drawing_threads();
 // No PC's: the flight's shading mode from now on, for a host to show beside the picture.
 void pc_shading_mode(int mode);

@@ -83,7 +83,7 @@ void run_flight() {
             render_terrain_traced(shading_mode, flight_clock, camera_x, pc_pixel_sources(),
                                   pc_frame_drawn());
         else if (!pc_frame_unseen())
-            render_terrain(shading_mode, flight_clock, camera_x);
+            render_terrain(shading_mode, flight_clock, camera_x, pc_drawing_threads());
         draw_cube();
         // The hd view's picture comes from the state the frame was drawn from, and feeds nothing.
         if (!pc_frame_unseen()) {

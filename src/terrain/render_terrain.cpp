@@ -501,13 +501,48 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
         picture[std::min(row_at[j], bottom_row) + j] = 0;
 }
 
+// Runs march(first, end) over parts of columns 0 ... columns - 1 of the picture at `picture`, whose
+// rows lie whole cache lines apart, on up to `threads` threads: up to `parts_a_thread` parts a
+// thread, or one part where one thread runs them all. The parts end where the picture's lines do,
+// the line nearest an even split, so that no two threads write one line, and hold whole groups of
+// 8 columns.
+constexpr int line_bytes = 64;
+
+template <typename column_march>
+void march_in_parts(const uint8 *picture, int columns, int parts_a_thread, int threads,
+                    const column_march &march) {
+    threads = threads_available(threads);
+    int parts = threads == 1 ? 1 : parts_a_thread * threads;
+    const int skew = static_cast<int>(-reinterpret_cast<std::uintptr_t>(picture) % line_bytes) &
+                     ~(interleaved - 1);
+    const int first_line = skew > 0 ? skew : line_bytes; // the first line to begin past column 0
+    const int lines = 1 + (first_line < columns ? 1 + (columns - 1 - first_line) / line_bytes : 0);
+    parts = std::clamp(parts, 1, lines);
+    const auto edge = [&](int part) {
+        const int past = part * columns / parts - skew + line_bytes / 2;
+        const int line = past >= 0 ? past / line_bytes : -((line_bytes - 1 - past) / line_bytes);
+        return part == 0       ? 0
+               : part == parts ? columns
+                               : std::clamp(skew + line * line_bytes, 0, columns);
+    };
+    run_parts(parts, threads, [&](int part) {
+        if (const int first = edge(part), end = edge(part + 1); first < end)
+            march(first, end);
+    });
+}
+
 template <column_cells_fn column_cells>
-void render_original(int16 shading_mode, int16 flight_clock, int16 camera_x) {
+void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 camera_x) {
     const march_plan<uint16> plan = original_plan();
     uint16 z_rows[drawing_steps];
     make_z_rows(plan, eye_z(flight_clock), 0.0, z_rows);
-    march_columns<column_cells>(plan, z_rows, shading_index(shading_mode), eye_x(camera_x), 0,
-                                screen_width, demo_resources.frame_buffer);
+    const int mode = shading_index(shading_mode);
+    const int16 x = eye_x(camera_x);
+    // One part a thread: a frame's part is a few microseconds, less than sharing it out again.
+    uint8 *frame = demo_resources.frame_buffer;
+    march_in_parts(frame, screen_width, 1, threads, [&](int first, int end) {
+        march_columns<column_cells>(plan, z_rows, mode, x, first, end, frame);
+    });
 }
 
 // The tables of the last few geometries asked for, the latest first: a picture of each size a run
@@ -543,15 +578,15 @@ int16 shading_offset(int16 mode, int k) {
 }
 
 void render_terrain_scalar(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_original<column_cells_scalar>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_scalar>(1, shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain_vector(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_original<column_cells_vector>(shading_mode, flight_clock, camera_x);
+    render_original<column_cells_vector>(1, shading_mode, flight_clock, camera_x);
 }
 
-void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x) {
-    render_terrain_vector(shading_mode, flight_clock, camera_x);
+void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int threads) {
+    render_original<column_cells_vector>(threads, shading_mode, flight_clock, camera_x);
 }
 
 void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
@@ -561,15 +596,8 @@ void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture,
     const int16 x = eye_x(camera_x);
     uint16 z_rows[most_steps];
     make_z_rows(plan, eye_z(flight_clock), ahead, z_rows);
-    // Parts of whole cache lines, so that no two threads write one; about two a thread, so that
-    // one slowed down holds the others up less.
-    constexpr int part_columns = hd_pitch_unit;
-    const int lines = blocks_of(plan.columns, part_columns);
-    const int parts = std::min(lines, std::max(1, 2 * threads));
-    const int lines_a_part = blocks_of(lines, parts);
-    run_parts(blocks_of(lines, lines_a_part), threads, [&](int part) {
-        const int first = part * lines_a_part * part_columns;
-        const int end = std::min(plan.columns, first + lines_a_part * part_columns);
+    // About two parts a thread, so that one slowed down holds the others up less.
+    march_in_parts(picture, plan.columns, 2, threads, [&](int first, int end) {
         march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
     });
 }

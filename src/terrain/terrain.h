@@ -10,8 +10,9 @@
 // The pixel for colour-map byte c hit at ray parameter t (its low 8 bits are the pixel).
 int16 shade(int16 mode, int16 c, double t);
 
-// Writes every pixel of the frame: terrain where a ray hits, colour 0 elsewhere.
-void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x);
+// Writes every pixel of the frame: terrain where a ray hits, colour 0 elsewhere; on up to
+// `threads` threads, columns split between them, the same frame on any number.
+void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int threads);
 
 // The landscape of an hd view into its picture (view.height rows of view.pitch bytes): the same
 // march at the view's size, every pixel of the picture's rows terrain or colour 0, on up to

@@ -81,6 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
                              dac_of(files.at("p4.act"), 4)}),
     [](const auto &info) { return test_name(info.param.what); });
 
+// The landscape's columns split between threads: the same frames as on the demo's own thread, in
+// each shading mode, on the default data set's hills.
+TEST(run_flight, frames_are_the_same_on_any_number_of_threads) {
+    const std::vector<std::string> args = {
+        "--keys", "middot@30,amp@60", "--frames", "90", "--dump-frames", "1-90", "--dump-raw"};
+    std::vector<run_result> runs;
+    for (const char *jobs : {"1", "3", "8"}) {
+        auto with_jobs = args;
+        with_jobs.insert(with_jobs.end(), {"--jobs", jobs});
+        runs.push_back(run_vuelo(VUELO_DEFAULT_DATA, with_jobs));
+        ASSERT_EQ(runs.back().status, 0) << runs.back().err;
+    }
+    ASSERT_EQ(list_dir(runs[0].dump).size(), 3u * 90); // a .vga, a .dac and a .png each
+    EXPECT_NE(read_dump(runs[0], 29).dac, read_dump(runs[0], 89).dac) << "three modes shown";
+    for (const auto &run : {runs[1], runs[2]}) {
+        ASSERT_EQ(list_dir(run.dump), list_dir(runs[0].dump));
+        for (const auto &name : list_dir(runs[0].dump))
+            ASSERT_TRUE(read_file(run.dump + "/" + name) == read_file(runs[0].dump + "/" + name))
+                << name;
+    }
+}
+
 TEST(run_flight, esc_ends_the_scene_after_one_more_full_frame) {
     const auto run = run_vuelo(make_data_dir(), {"--keys", "amp@0,esc@5", "--frames", "7",
                                                  "--dump-frames", "5-7", "--dump-raw"});

@@ -184,7 +184,11 @@ struct terrain_frames : testing::Test {
         for (const auto &[name, render] :
              {std::pair<const char *, renderer>{"vector", render_terrain_vector},
               {"scalar", render_terrain_scalar},
-              {"render_terrain", render_terrain},
+              {"render_terrain", [](int16 m, int16 c, int16 x) { render_terrain(m, c, x, 1); }},
+              {"render_terrain on 4 threads",
+               [](int16 m, int16 c, int16 x) { render_terrain(m, c, x, 4); }},
+              {"render_terrain on 7 threads",
+               [](int16 m, int16 c, int16 x) { render_terrain(m, c, x, 7); }},
               {"general", [](int16 m, int16 c, int16 x) { general_march(m, c, x, 1); }},
               {"general on 3 threads",
                [](int16 m, int16 c, int16 x) { general_march(m, c, x, 3); }},

@@ -46,7 +46,7 @@ TEST_F(terrain, flat_maps_fill_the_rows_below_their_horizon) {
         std::fill(heights.begin(), heights.end(), c.height);
         for (int16 clock : {0, 2, 1000, -32768}) {
             for (int16 camera : {0, 79, -500}) {
-                render_terrain(1, clock, camera);
+                render_terrain(1, clock, camera, 1);
                 EXPECT_EQ(first_terrain_row(), c.first_row)
                     << "height " << int(c.height) << " at " << clock << ", " << camera;
             }
@@ -60,11 +60,36 @@ TEST_F(terrain, any_map_is_terrain_on_rows_114_to_199) {
     std::mt19937 random(7);
     for (auto &h : heights)
         h = static_cast<uint8>(random());
-    render_terrain(1, 1234, -77);
+    render_terrain(1, 1234, -77, 1);
     for (int y = 114; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             ASSERT_EQ(pixel(x, y), 9) << x << ", " << y;
     EXPECT_EQ(std::count(frame.begin(), frame.begin() + 64000, 0xEE), 0) << "every pixel written";
+}
+
+// The columns are split between threads where the frame's cache lines begin, which depends on
+// where the frame lies in memory: every place a frame can start (a multiple of 8 bytes past a line)
+// on any number of threads gives the same frame, writing nothing beside it.
+TEST_F(terrain, frames_are_the_same_wherever_the_frame_lies_and_on_any_number_of_threads) {
+    std::mt19937 random(17);
+    for (auto &h : heights)
+        h = static_cast<uint8>(random());
+    for (auto &c : colours)
+        c = static_cast<uint8>(random());
+    render_terrain(3, 700, 123, 1);
+    const std::vector<uint8> one(frame.begin(), frame.begin() + 64000);
+    alignas(64) static uint8 memory[64 + 64000 + 64];
+    for (int skew = 0; skew < 64; skew += 8)
+        for (int threads : {1, 2, 3, 4, 6, 9}) {
+            std::fill(std::begin(memory), std::end(memory), 0xEE);
+            demo_resources.frame_buffer = memory + 64 + skew;
+            render_terrain(3, 700, 123, threads);
+            ASSERT_TRUE(std::equal(one.begin(), one.end(), memory + 64 + skew))
+                << skew << " bytes past a line, on " << threads << " threads";
+            ASSERT_TRUE(std::all_of(memory, memory + 64 + skew, [](uint8 b) { return b == 0xEE; }));
+            ASSERT_TRUE(std::all_of(memory + 64 + skew + 64000, std::end(memory),
+                                    [](uint8 b) { return b == 0xEE; }));
+        }
 }
 
 TEST_F(terrain, marches_are_running_sums_that_resume_where_the_row_below_stopped) {
@@ -170,9 +195,9 @@ TEST_F(terrain, the_landscape_scrolls_two_cells_a_frame_except_where_truncation_
         {-4, -2, 2},
     };
     for (const auto &c : cases) {
-        render_terrain(1, c.before, 0);
+        render_terrain(1, c.before, 0, 1);
         const int before = pixel(160, 199);
-        render_terrain(1, c.after, 0);
+        render_terrain(1, c.after, 0, 1);
         EXPECT_EQ((pixel(160, 199) - before) & 255, c.advance) << c.before << " to " << c.after;
     }
 }
