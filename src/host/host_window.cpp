@@ -59,6 +59,11 @@ pace_clock::duration hd_refresh;        // else the pictures are paced at this
 pace_clock::time_point hd_next_picture; // the soonest the next picture is due
 pace_clock::duration hd_picture_cost;   // what the last picture took to draw
 
+// The summary of the pixel clicked: in the hd view, the exact frame's under the cursor.
+std::string inspected_line() {
+    return inspected.empty() || !hd_shown ? inspected : "exact frame: " + inspected;
+}
+
 std::string status() {
     return run_status(machine.scenes_begun, machine.shading_mode, captures_recorded_frames(),
                       hd_shown);
@@ -78,7 +83,7 @@ osd_view osd_now() {
     if (osd_status_shown()) {
         osd.status.push_back(status());
         if (!inspected.empty())
-            osd.status.push_back(inspected);
+            osd.status.push_back(inspected_line());
     }
     return osd;
 }
@@ -302,7 +307,7 @@ void show_time(bool now) {
     if (!now && SDL_GetTicks64() - titled_at < 100)
         return;
     titled_at = SDL_GetTicks64();
-    SDL_SetWindowTitle(window, run_title(status(), inspected).c_str());
+    SDL_SetWindowTitle(window, run_title(status(), inspected_line()).c_str());
 }
 
 // Handles what happens for up to `wait_ms`, drawing again while a message fades or comes.
@@ -367,9 +372,7 @@ void frame_shown(long frame) {
     const inspection answer = inspect_answer();
     if (!answer.record.empty())
         std::fprintf(stderr, "%s\n", answer.record.c_str());
-    // In the hd view the pixel clicked is the exact frame's under the cursor.
-    inspected =
-        answer.summary.empty() || !hd_shown ? answer.summary : "exact frame: " + answer.summary;
+    inspected = answer.summary;
     hd_frame_number = frame;
     // Playing in the hd view, the pictures go between the frames as the frame's time passes; the
     // paused frame, a step, and fast forward show the frame's own.

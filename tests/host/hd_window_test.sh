@@ -59,6 +59,16 @@ xdotool windowsize --sync "$window" 640 480
 wait_picture "$work/exact.png" && echo "ok: the exact view is as it was" ||
     fail "the exact view differs from before F4 in $differ pixels"
 
+# A pixel clicked in the hd view, then the exact view: the summary is the same pixel's, no longer
+# said to be the exact frame's under an hd picture.
+xdotool key F4
+wait_title 'frame 200, paused, hd view$' || exit 1
+xdotool mousemove --window "$window" 320 240 click 1
+wait_title 'hd view – exact frame: 160,100: ' || exit 1
+xdotool key F4
+wait_title 'frame 200, paused – 160,100: ' && echo "ok: back in the exact view: $title" ||
+    fail "back in the exact view the title says: $(xdotool getwindowname "$window")"
+
 kill "$vuelo_pid" 2>/dev/null
 wait "$vuelo_pid" 2>/dev/null
 vuelo_pid=
