@@ -31,7 +31,7 @@ declare -A may_include=(
 # The headers of each folder that other folders may include; its other headers are its own.
 declare -A public_headers=(
     [host]="power_on.h"
-    [capture]="capture.h output_file.h screenshot.h"
+    [capture]="capture.h crt_mask.h output_file.h screenshot.h"
     [study]="inspect.h key_log.h replay.h study.h"
     [modules]="module.h"
     [pc]="dac_rgb.h dos_keyboard.h host.h interrupts.h machine.h pc.h pixel_sources.h scene.h study.h"

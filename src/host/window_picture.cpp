@@ -1,5 +1,6 @@
 #include "host/window_picture.h"
 
+#include "capture/crt_mask.h"
 #include "mode13h.h"
 #include "pc/dac_rgb.h"
 
@@ -24,20 +25,16 @@ SDL_Rect picture_rect(SDL_Renderer *renderer, int shown_height) {
     return {fitted.x, fitted.y, fitted.w, fitted.h};
 }
 
-// Each mode 13h row's last screen row darker, as between a CRT's scanlines, and the columns in
-// turn redder, greener and bluer, as its shadow mask; laid on by multiplying.
+// The crt look's mask (capture/crt_mask.h), the video's too, laid on by multiplying.
 SDL_Texture *make_crt_mask(SDL_Renderer *renderer, int width, int height, int row_height) {
     SDL_Texture *mask = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STATIC, width, height);
     if (!mask)
         return nullptr;
-    static const std::uint32_t triad[3] = {0xFFFFD0D0u, 0xFFD0FFD0u, 0xFFD0D0FFu};
     std::vector<std::uint32_t> pixels(std::size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const bool gap = row_height > 1 && y % row_height == row_height - 1;
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[std::size_t(y) * width + x] = gap ? 0xFF606060u : triad[x % 3];
-    }
+            pixels[std::size_t(y) * width + x] = crt_mask_pixel(x, y, row_height);
     SDL_UpdateTexture(mask, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(mask, SDL_BLENDMODE_MOD);
     return mask;
