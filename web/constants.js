@@ -8,20 +8,8 @@ export let max_frame_number;
 export let hd_max_width, hd_max_height, hd_widest, reference_height;
 
 export function read_constants(program) {
-    screen_width = program._vuelo_screen_width();
-    screen_height = program._vuelo_screen_height();
-    frame_size = program._vuelo_frame_size();
-    palette_size = program._vuelo_palette_size();
-    eye_height = program._vuelo_eye_height();
-    first_t = program._vuelo_first_t();
-    t_step = program._vuelo_t_step();
-    far_t = program._vuelo_far_t();
-    column_samples = program._vuelo_column_samples();
-    row_steps = program._vuelo_row_steps();
-    max_frame_number = program._vuelo_max_frame_number();
-    hd_max_width = program._vuelo_hd_max_width();
-    hd_max_height = program._vuelo_hd_max_height();
-    hd_widest = program._vuelo_hd_widest();
-    reference_height = program._vuelo_reference_height();
+    ({screen_width, screen_height, frame_size, palette_size, eye_height, first_t, t_step, far_t,
+      column_samples, row_steps, max_frame_number, hd_max_width, hd_max_height, hd_widest,
+      reference_height} = JSON.parse(program.UTF8ToString(program._vuelo_constants())));
     known = true;
 }

@@ -11,50 +11,37 @@
 
 #include <emscripten.h>
 
-extern "C" {
-EMSCRIPTEN_KEEPALIVE int vuelo_screen_width() {
-    return screen_width;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_screen_height() {
-    return screen_height;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_frame_size() {
-    return frame_size;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_palette_size() {
-    return palette_size;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_eye_height() {
-    return eye_height;
-}
-EMSCRIPTEN_KEEPALIVE double vuelo_first_t() {
-    return first_t;
-}
-EMSCRIPTEN_KEEPALIVE double vuelo_t_step() {
-    return t_step;
-}
-EMSCRIPTEN_KEEPALIVE double vuelo_far_t() {
-    return far_t;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_column_samples() {
-    return column_samples;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_row_steps() {
-    return row_steps;
-}
-EMSCRIPTEN_KEEPALIVE long vuelo_max_frame_number() {
-    return max_frame_number;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_hd_max_width() {
-    return hd_max_width;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_hd_max_height() {
-    return hd_max_height;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_hd_widest() {
-    return hd_widest;
-}
-EMSCRIPTEN_KEEPALIVE int vuelo_reference_height() {
-    return reference_height;
-}
+#include <cstdio>
+#include <string>
+
+// The facts as one JSON object, each number written so that it reads back as the same double.
+extern "C" EMSCRIPTEN_KEEPALIVE const char *vuelo_constants() {
+    static const std::string json = [] {
+        const struct {
+            const char *name;
+            double value;
+        } facts[] = {{"screen_width", screen_width},
+                     {"screen_height", screen_height},
+                     {"frame_size", frame_size},
+                     {"palette_size", palette_size},
+                     {"eye_height", eye_height},
+                     {"first_t", first_t},
+                     {"t_step", t_step},
+                     {"far_t", far_t},
+                     {"column_samples", column_samples},
+                     {"row_steps", row_steps},
+                     {"max_frame_number", static_cast<double>(max_frame_number)},
+                     {"hd_max_width", hd_max_width},
+                     {"hd_max_height", hd_max_height},
+                     {"hd_widest", hd_widest},
+                     {"reference_height", reference_height}};
+        std::string text = "{";
+        for (const auto &fact : facts) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", fact.value);
+            text += (text.size() > 1 ? ",\"" : "\"") + std::string(fact.name) + "\":" + number;
+        }
+        return text + "}";
+    }();
+    return json.c_str();
 }
