@@ -67,43 +67,14 @@ bool look_recorded(format chosen) {
     return chosen == format::mp4 && options().record_look;
 }
 
-} // namespace
-
-std::string recording_format_error(const std::string &path) {
-    const format wanted = format_of(path);
-    const std::string cannot = "cannot record " + in_quotes(path) + ": ";
-    if (wanted == format::none)
-        return cannot + "the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
-                        "(lossless video)";
-    if (options().record_look && options().hd)
-        return cannot + "--record-look draws the exact view's .mp4 only; the hd view's recordings "
-                        "are its pictures as they are";
-    if (options().record_look && wanted != format::mp4)
-        return cannot + "--record-look draws a .mp4 only; a .gif and a .mkv keep the screen's "
-                        "pixels";
-    std::string why;
-    if (wanted != format::gif && !open_video_recorder(why))
-        return cannot + why;
-    return "";
-}
-
-std::string run_time_extension() {
-    if (!options().record.empty())
-        return options().record.substr(options().record.rfind('.') + 1);
-    std::string why;
-    return open_video_recorder(why) ? "mp4" : "gif";
-}
-
-bool recording_start(const recording_target &target) {
+// Starts the file of a recording in format `wanted` into `target`: false when it could not start.
+bool start_file(const recording_target &target, format wanted) {
     const pc_options &options = ::options();
-    const format wanted = format_of(target.path);
     // The frames: video memory, or in the hd view its picture, at its size with square pixels.
     const hd_screen *hd = run_hd_screen();
     const int width = hd ? hd->view.width : screen_width;
     const int height = hd ? hd->view.height : screen_height;
     const int pitch = hd ? hd->view.pitch : screen_width;
-    last_frame = target.first_frame - 1;
-    frames_recorded = 0;
     if (wanted == format::gif) {
         const picture_size size = hd ? picture_size{width, height} : gif_size();
         try {
@@ -111,9 +82,6 @@ bool recording_start(const recording_target &target) {
         } catch (const recording_refused &) {
             return false;
         }
-        chosen = wanted;
-        if (hd)
-            moments_start(video_rate(options.fps), options.record_fps, record_picture);
         return true;
     }
     std::string why;
@@ -149,9 +117,45 @@ bool recording_start(const recording_target &target) {
     } catch (const recording_refused &) {
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::string recording_format_error(const std::string &path) {
+    const format wanted = format_of(path);
+    const std::string cannot = "cannot record " + in_quotes(path) + ": ";
+    if (wanted == format::none)
+        return cannot + "the name must end in .gif (animated GIF), .mp4 (H.264 video) or .mkv "
+                        "(lossless video)";
+    if (options().record_look && options().hd)
+        return cannot + "--record-look draws the exact view's .mp4 only; the hd view's recordings "
+                        "are its pictures as they are";
+    if (options().record_look && wanted != format::mp4)
+        return cannot + "--record-look draws a .mp4 only; a .gif and a .mkv keep the screen's "
+                        "pixels";
+    std::string why;
+    if (wanted != format::gif && !open_video_recorder(why))
+        return cannot + why;
+    return "";
+}
+
+std::string run_time_extension() {
+    if (!options().record.empty())
+        return options().record.substr(options().record.rfind('.') + 1);
+    std::string why;
+    return open_video_recorder(why) ? "mp4" : "gif";
+}
+
+bool recording_start(const recording_target &target) {
+    const format wanted = format_of(target.path);
+    last_frame = target.first_frame - 1;
+    frames_recorded = 0;
+    if (!start_file(target, wanted))
+        return false;
     chosen = wanted;
-    if (hd)
-        moments_start(video_rate(options.fps), options.record_fps, record_picture);
+    if (run_hd_screen())
+        moments_start(video_rate(options().fps), options().record_fps, record_picture);
     return true;
 }
 
