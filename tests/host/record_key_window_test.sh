@@ -29,6 +29,11 @@ stop() {
     wait "$vuelo_pid" 2>/dev/null
     vuelo_pid=
 }
+# The frames a video holds, or why it holds none.
+video_frames() {
+    ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+        -of default=noprint_wrappers=1:nokey=1 "$1" 2>&1
+}
 # The frame the title shows.
 shown() { xdotool getwindowname "$window" | sed -E 's/.*frame ([0-9]+).*/\1/'; }
 # The status line, as the title has it.
@@ -191,8 +196,7 @@ xdotool key F10
 wait_title 'frame [0-9]+$'
 video=$HOME/Filme/vuelo/vuelo-000200.mp4
 wait_until '[ -f "$video" ]'
-frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
-    -of default=noprint_wrappers=1:nokey=1 "$video" 2>&1)
+frames=$(video_frames "$video")
 [ "${frames:-0}" -ge 20 ] 2>/dev/null && echo "ok: F10 without --record saved $video, $frames frames" ||
     fail "F10 without --record: $video has '$frames' frames; $(cat "$work/err")"
 grep -qxF "vuelo: recording to vuelo-000200.mp4 in ~/Filme/vuelo" "$work/err" ||
@@ -206,8 +210,7 @@ kill "$vuelo_pid"
 wait "$vuelo_pid"
 status=$?
 vuelo_pid=
-frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
-    -of default=noprint_wrappers=1:nokey=1 "$HOME/Filme/vuelo/$at" 2>&1)
+frames=$(video_frames "$HOME/Filme/vuelo/$at")
 [ "$status" = 0 ] && [ "${frames:-0}" -ge 20 ] 2>/dev/null &&
     [ "$(tail -1 "$work/err")" = "vuelo: saved $at" ] &&
     echo "ok: ended by SIGTERM during $at, it is saved whole, $frames frames" ||
