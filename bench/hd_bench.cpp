@@ -1,7 +1,9 @@
 // What a picture of the hd view costs at 1920 x 1080 and 3840 x 2160, on one thread and on --jobs
 // threads (default: one per core, as vuelo's): the landscape alone, and the flight's whole picture
-// (landscape and cube) and the wave's as the scenes draw them. Pictures a second are the
-// `pictures` rate; the landscape walks the flight's camera path over the build's default data set.
+// (landscape and cube) and the wave's as the scenes draw them, and the landscape at moments half
+// way between frames (the eye half a map row along and half a cell across). Pictures a second are
+// the `pictures` rate; the landscape walks the flight's camera path over the build's default data
+// set.
 //   build/bench/hd_bench [--jobs=N] [benchmark options, such as --benchmark_repetitions=5]
 #include "cube/cube.h"
 #include "resources/resources.h"
@@ -44,7 +46,8 @@ void count_pictures(benchmark::State &state) {
 }
 
 // The flight's frames from its start, and in mode 3, as it begins.
-void flight(benchmark::State &state, int width, int height, int threads, bool cube) {
+void flight(benchmark::State &state, int width, int height, int threads, bool cube,
+            double between) {
     demo_resources.height_map = const_cast<uint8 *>(heights.data());
     demo_resources.colour_map = const_cast<uint8 *>(colours.data());
     hd_picture hd(width, height);
@@ -54,7 +57,7 @@ void flight(benchmark::State &state, int width, int height, int threads, bool cu
     for (auto _ : state) {
         clock = wrap16(clock + 2);
         camera = next_camera_x(clock, camera);
-        render_terrain_view(hd.view, hd.pixels.data(), threads, 3, clock, camera);
+        render_terrain_view(hd.view, hd.pixels.data(), threads, 3, clock, camera, between, between);
         if (cube) {
             state.PauseTiming(); // the cube's turn is the exact frame's, not the picture's
             bytes frame(64000);
@@ -105,14 +108,18 @@ int main(int argc, char **argv) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         for (const int threads : {1, jobs}) {
             const std::string on = "/threads:" + std::to_string(threads);
-            benchmark::RegisterBenchmark(("hd_landscape/" + size + on).c_str(), flight, s.width,
-                                         s.height, threads, false)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("hd_flight/" + size + on).c_str(), flight, s.width,
-                                         s.height, threads, true)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            const struct {
+                const char *name;
+                bool cube;
+                double between;
+            } kinds[] = {{"hd_landscape/", false, 0.0},
+                         {"hd_moments/", false, 0.5},
+                         {"hd_flight/", true, 0.0}};
+            for (const auto &kind : kinds)
+                benchmark::RegisterBenchmark((kind.name + size + on).c_str(), flight, s.width,
+                                             s.height, threads, kind.cube, kind.between)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             if (jobs == 1)
                 break;
         }

@@ -12,7 +12,8 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int)
 }
 
 // The plain march is the original's alone; the hd view is drawn by the fast renderer only.
-void render_terrain_view(const hd_view &, std::uint8_t *, int, int16, int16, int16, double) {
+void render_terrain_view(const hd_view &, std::uint8_t *, int, int16, int16, int16, double,
+                         double) {
     std::fputs(
         "vuelo-plain: the plain renderer draws the exact view only; use vuelo for --view hd\n",
         stderr);

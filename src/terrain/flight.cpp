@@ -53,10 +53,10 @@ int16 next_camera_x(int16 flight_clock, int16 camera_x) {
 }
 
 void draw_flight_view(const hd_view &view, std::uint8_t *pixels, const hd_frame &state) {
-    const double whole = std::floor(state.flight_clock);
-    render_terrain_view(
-        view, pixels, hd_threads(), state.shading_mode, wrap16(static_cast<long>(whole)),
-        wrap16(static_cast<long>(std::floor(state.camera_x + 0.5))), state.flight_clock - whole);
+    const double along = std::floor(state.flight_clock), across = std::floor(state.camera_x);
+    render_terrain_view(view, pixels, hd_threads(), state.shading_mode,
+                        wrap16(static_cast<long>(along)), wrap16(static_cast<long>(across)),
+                        state.flight_clock - along, state.camera_x - across);
     draw_cube_view(view, pixels, state.cube);
 }
 

@@ -41,6 +41,9 @@ constexpr int shading_modes = 3;
 // t_k below the far limit lies in [1, 2), so it is a whole number of units of 2^-52.
 constexpr int unit_bits = 52;
 
+// Between two frames the hd view's eye stands a fraction of a cell across, in these parts.
+constexpr int fraction_parts = 128;
+
 // What a block of steps does with its shading offsets: nothing (they are all 0), add them (none is
 // negative), or add them and cut the sum at 0.
 enum offset_use { no_offset, add_offset, add_and_cut };
@@ -66,6 +69,19 @@ constexpr split_product split(std::int64_t numerator, std::int64_t denominator,
     if (rest < 0)
         --whole;
     return {static_cast<int>(whole), rest != 0};
+}
+
+// The fraction of the same product in 128ths: 2 * floor(128 * fraction), plus 1 when that is not
+// whole, for moments of the hd view that put the eye a number of 128ths of a cell across.
+constexpr uint8 split_fraction(std::int64_t numerator, std::int64_t denominator,
+                               std::int64_t units) {
+    const __int128 product = static_cast<__int128>(numerator) * units;
+    const __int128 divisor = static_cast<__int128>(denominator) << unit_bits;
+    __int128 rest = product % divisor; // toward zero, so in (-divisor, divisor)
+    if (rest < 0)
+        rest += divisor;
+    const __int128 scaled = rest * fraction_parts;
+    return static_cast<uint8>(2 * (scaled / divisor) + (scaled % divisor != 0));
 }
 
 // Truncation toward zero of e + a * t_k: down while the sum is at least 0, up below.
@@ -104,19 +120,21 @@ constexpr int drawing_steps_of(const march_geometry &geometry) {
     return steps;
 }
 
-// Per column and step: 2 * floor(across * t_k), plus 1 when the product is not whole; for columns
-// first ... first + count - 1. They lie in the order the march reads them: block by block of
-// `block` steps, in each block column after column (the last block's steps past the drawing steps
-// are zeros).
+// Per column and step: 2 * floor(across * t_k), plus 1 when the product is not whole, and, where
+// `fractions` is given, the product's split_fraction; for columns first ... first + count - 1. They
+// lie in the order the march reads them: block by block of `block` steps, in each block column
+// after column (the last block's steps past the drawing steps are zeros).
 constexpr void make_across(const march_geometry &geometry, const std::int64_t *units, int steps,
-                           int block, int first, int count, int16 *across) {
+                           int block, int first, int count, int16 *across, uint8 *fractions) {
     for (int j = first; j < first + count; ++j)
         for (int k = 0; k < steps; ++k) {
-            const split_product p = split(j * geometry.column_unit - geometry.column_origin,
-                                          geometry.denominator, units[k]);
+            const std::int64_t numerator = j * geometry.column_unit - geometry.column_origin;
+            const split_product p = split(numerator, geometry.denominator, units[k]);
             const std::size_t at =
                 (std::size_t(k / block) * geometry.columns + j) * block + k % block;
             across[at] = static_cast<int16>(2 * p.whole + p.fraction);
+            if (fractions)
+                fractions[at] = split_fraction(numerator, geometry.denominator, units[k]);
         }
 }
 
@@ -159,6 +177,7 @@ template <typename row_offset> constexpr int block_steps = sizeof(row_offset) ==
 // where the target has none).
 typedef int16 int16x8 __attribute__((vector_size(16)));
 typedef uint16 uint16x8 __attribute__((vector_size(16)));
+typedef uint8 uint8x8 __attribute__((vector_size(8)));
 constexpr int lanes = 8;
 static_assert(block_steps<uint16> % lanes == 0 && block_steps<std::uint32_t> % lanes == 0);
 
@@ -171,6 +190,7 @@ template <typename row_offset> struct march_plan {
     std::size_t row_bytes;
     const std::int64_t *units;   // t_k for k = 0 ... steps
     const int16 *across;         // block b's column j at across + (b * columns + j) * block
+    const uint8 *fractions;      // in the same places, or none (the original's)
     const row_offset *row_limit; // step k's at row_limit + k * map_heights
     int row_step_0_ends;
     const int16 *offset;   // mode m's shading offsets at offset + m * steps
@@ -207,7 +227,7 @@ struct across_table {
 constexpr across_table make_original_across() {
     across_table across{};
     make_across(original_geometry, steps.units, drawing_steps, block_steps<uint16>, 0, screen_width,
-                across.at);
+                across.at, nullptr);
     return across;
 }
 
@@ -270,8 +290,9 @@ const shading_tables &shading() {
 
 march_plan<uint16> original_plan() {
     const shading_tables &shades = shading();
-    return {screen_width,       screen_height,  drawing_steps,        screen_width,  steps.units,
-            across_products.at, rows.row_limit, rows.row_step_0_ends, shades.offset, shades.use};
+    return {screen_width,         screen_height,      drawing_steps, screen_width,
+            steps.units,          across_products.at, nullptr,       rows.row_limit,
+            rows.row_step_0_ends, shades.offset,      shades.use};
 }
 
 // Any other geometry's tables, made at run time by the same rules.
@@ -280,6 +301,7 @@ struct made_tables {
     std::vector<double> t;
     std::vector<std::int64_t> units;
     std::vector<int16> across;
+    std::vector<uint8> fractions;
     std::vector<std::uint32_t> row_limit;
     std::vector<int16> offset;
     std::vector<offset_use> use;
@@ -298,13 +320,15 @@ std::unique_ptr<made_tables> make_tables(const march_geometry &geometry, int thr
     m.units.resize(steps + 1);
     make_steps(geometry, steps + 1, m.t.data(), m.units.data());
     m.across.resize(std::size_t(geometry.columns) * blocks_of(steps, block) * block);
+    m.fractions.resize(m.across.size());
     m.row_limit.resize(std::size_t(steps) * map_heights);
     // A few million exact products at a large size, on every core: the columns, then the steps.
     constexpr int part_columns = 64;
     run_parts(blocks_of(geometry.columns, part_columns), threads, [&](int part) {
         const int first = part * part_columns;
         make_across(geometry, m.units.data(), steps, block, first,
-                    std::min(part_columns, geometry.columns - first), m.across.data());
+                    std::min(part_columns, geometry.columns - first), m.across.data(),
+                    m.fractions.data());
     });
     // A picture of a row or so may have no step at all that draws: it is sky.
     std::vector<int> row_step_0_ends(std::max(1, blocks_of(steps, block)), steps);
@@ -322,6 +346,7 @@ std::unique_ptr<made_tables> make_tables(const march_geometry &geometry, int thr
               geometry.row_bytes,
               m.units.data(),
               m.across.data(),
+              m.fractions.data(),
               m.row_limit.data(),
               *std::min_element(row_step_0_ends.begin(), row_step_0_ends.end()),
               m.offset.data(),
@@ -329,36 +354,66 @@ std::unique_ptr<made_tables> make_tables(const march_geometry &geometry, int thr
     return made;
 }
 
-// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye_x + floor or ceil
-// of across * t_k) & 255. The sum is negative exactly when floor(...) < -eye_x; `bound` is -eye_x
-// clamped to beyond the products' range.
-void column_cells_scalar(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
-                         int count, uint16 *cells) {
+// Where the eye stands across the map: its cell x, -x clamped to beyond the products' range (the
+// bound below which a sum is negative), and between two frames of the hd view `parts` of
+// fraction_parts further right (0 on a frame).
+struct eye_across {
+    int16 x, bound, parts;
+};
+
+// The map cells column j samples at a block's steps: z_k * 256 + x, with x = (eye x + floor or ceil
+// of across * t_k) & 255, the sum being negative exactly when floor(...) < bound.
+void column_cells_scalar(const int16 *across, const uint8 *, const uint16 *z_rows,
+                         const eye_across &eye, int count, uint16 *cells) {
     for (int k = 0; k < count; ++k) {
         const int16 whole = static_cast<int16>(across[k] >> 1);
-        const int up = (across[k] & 1) & (whole < bound);
-        cells[k] = static_cast<uint16>(z_rows[k] + ((eye_x + whole + up) & 255));
+        const int up = (across[k] & 1) & (whole < eye.bound);
+        cells[k] = static_cast<uint16>(z_rows[k] + ((eye.x + whole + up) & 255));
     }
 }
 
-void column_cells_vector(const int16 *across, const uint16 *z_rows, int16 eye_x, int16 bound,
-                         int count, uint16 *cells) {
+void column_cells_vector(const int16 *across, const uint8 *, const uint16 *z_rows,
+                         const eye_across &eye, int count, uint16 *cells) {
     for (int k = 0; k < count; k += lanes) {
         int16x8 split;
         uint16x8 z;
         std::memcpy(&split, across + k, sizeof split);
         std::memcpy(&z, z_rows + k, sizeof z);
         const int16x8 whole = split >> 1;
-        const int16x8 up = (split & 1) & (whole < bound);
+        const int16x8 up = (split & 1) & (whole < eye.bound);
         // Only the low 8 bits of the sum count, so it may wrap (unsigned, where that is
         // defined).
-        const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye_x)) & 255;
+        const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye.x)) & 255;
         const uint16x8 cell = z + x;
         std::memcpy(cells + k, &cell, sizeof cell);
     }
 }
 
-using column_cells_fn = void (*)(const int16 *, const uint16 *, int16, int16, int, uint16 *);
+// The same with the eye `parts` further across, from each product's fraction: the product's
+// fraction and the eye's make a whole cell when their parts reach fraction_parts, and leave none
+// when they make exactly that.
+void column_cells_between(const int16 *across, const uint8 *fractions, const uint16 *z_rows,
+                          const eye_across &eye, int count, uint16 *cells) {
+    for (int k = 0; k < count; k += lanes) {
+        int16x8 split;
+        uint8x8 fine;
+        uint16x8 z;
+        std::memcpy(&split, across + k, sizeof split);
+        std::memcpy(&fine, fractions + k, sizeof fine);
+        std::memcpy(&z, z_rows + k, sizeof z);
+        const int16x8 fraction = __builtin_convertvector(fine, int16x8);
+        const int16x8 parts = (fraction >> 1) + eye.parts;              // below 2 * fraction_parts
+        const int16x8 whole = (split >> 1) - (parts >= fraction_parts); // true is -1
+        const int16x8 rest = ((parts != fraction_parts) | fraction) & 1;
+        const int16x8 up = rest & (whole < eye.bound);
+        const uint16x8 x = ((uint16x8)(whole + up) + static_cast<uint16>(eye.x)) & 255;
+        const uint16x8 cell = z + x;
+        std::memcpy(cells + k, &cell, sizeof cell);
+    }
+}
+
+using column_cells_fn = void (*)(const int16 *, const uint8 *, const uint16 *, const eye_across &,
+                                 int, uint16 *);
 
 // The products' floors stay within this in every geometry (an across coordinate is below 2^13).
 constexpr int product_bound = 16384;
@@ -414,14 +469,16 @@ void make_z_rows(const march_plan<row_offset> &plan, int16 z, double ahead, uint
 // have left; the picture is the only thing the rest of the demo sees.
 template <column_cells_fn column_cells, typename row_offset>
 void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int mode, int16 x,
-                   int first, int end, uint8 *picture) {
+                   int parts, int first, int end, uint8 *picture) {
     constexpr int block = block_steps<row_offset>;
     const uint8 *heights = demo_resources.height_map;
     const uint8 *colours = demo_resources.colour_map;
-    const int16 bound = static_cast<int16>(std::clamp(-x, -product_bound, product_bound));
+    const eye_across eye = {x, static_cast<int16>(std::clamp(-x, -product_bound, product_bound)),
+                            static_cast<int16>(parts)};
     // The plan's fields as locals: the pixel stores could alias the plan and force its reloads.
     const int columns = plan.columns, steps = plan.steps, blocks = blocks_of(steps, block);
     const int16 *const across = plan.across;
+    const uint8 *const fractions = plan.fractions;
     const row_offset *const row_limit = plan.row_limit;
     const std::size_t row_bytes = plan.row_bytes;
     const std::size_t below_picture = plan.rows * row_bytes;
@@ -443,9 +500,11 @@ void march_columns(const march_plan<row_offset> &plan, const uint16 *z_rows, int
         const int16 *offsets = plan.offset + mode * steps + k0;
         const offset_use block_use = plan.use[mode * blocks + b];
         for (int j0 = first; j0 < end; j0 += interleaved) {
-            for (int i = 0; i < interleaved; ++i)
-                column_cells(across + (std::size_t(b) * columns + j0 + i) * block, z_rows + k0, x,
-                             bound, block, cells[i]);
+            for (int i = 0; i < interleaved; ++i) {
+                const std::size_t at = (std::size_t(b) * columns + j0 + i) * block;
+                column_cells(across + at, fractions ? fractions + at : nullptr, z_rows + k0, eye,
+                             block, cells[i]);
+            }
             // Locals, not the array: the pixel stores could alias it and force it to memory.
             std::size_t at0 = row_at[j0], at1 = row_at[j0 + 1], at2 = row_at[j0 + 2],
                         at3 = row_at[j0 + 3], at4 = row_at[j0 + 4], at5 = row_at[j0 + 5],
@@ -541,7 +600,7 @@ void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 
     // One part a thread: a frame's part is a few microseconds, less than sharing it out again.
     uint8 *frame = demo_resources.frame_buffer;
     march_in_parts(frame, screen_width, 1, threads, [&](int first, int end) {
-        march_columns<column_cells>(plan, z_rows, mode, x, first, end, frame);
+        march_columns<column_cells>(plan, z_rows, mode, x, 0, first, end, frame);
     });
 }
 
@@ -590,14 +649,20 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int 
 }
 
 void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
-                          int16 shading_mode, int16 flight_clock, int16 camera_x, double ahead) {
+                          int16 shading_mode, int16 flight_clock, int16 camera_x, double ahead,
+                          double across) {
     const march_plan<std::uint32_t> &plan = plan_for(geometry, threads);
     const int mode = shading_index(shading_mode);
     const int16 x = eye_x(camera_x);
+    const int parts =
+        std::clamp(static_cast<int>(std::floor(across * fraction_parts)), 0, fraction_parts - 1);
     uint16 z_rows[most_steps];
     make_z_rows(plan, eye_z(flight_clock), ahead, z_rows);
     // About two parts a thread, so that one slowed down holds the others up less.
     march_in_parts(picture, plan.columns, 2, threads, [&](int first, int end) {
-        march_columns<column_cells_vector>(plan, z_rows, mode, x, first, end, picture);
+        if (parts == 0)
+            march_columns<column_cells_vector>(plan, z_rows, mode, x, 0, first, end, picture);
+        else
+            march_columns<column_cells_between>(plan, z_rows, mode, x, parts, first, end, picture);
     });
 }

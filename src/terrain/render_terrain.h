@@ -59,8 +59,9 @@ constexpr march_geometry original_geometry = {
 // The march at `geometry` into the picture at `picture` (its top row): every pixel of its columns
 // terrain or colour 0, on up to `threads` threads, columns split between them. The original's
 // geometry gives render_terrain's frame byte for byte. The tables of the last few geometries asked
-// for are kept; another's are made first, which takes a moment. `ahead` (0 <= ahead < 1) puts the
-// eye that fraction of a map row further along, for the hd view's moments between frames.
+// for are kept; another's are made first, which takes a moment. For the hd view's moments between
+// frames, `ahead` (0 <= ahead < 1) puts the eye that fraction of a map row further along and
+// `across` (0 <= across < 1) that fraction of a cell further right, in 128ths, down.
 void render_terrain_march(const march_geometry &geometry, std::uint8_t *picture, int threads,
                           int16 shading_mode, int16 flight_clock, int16 camera_x,
-                          double ahead = 0.0);
+                          double ahead = 0.0, double across = 0.0);

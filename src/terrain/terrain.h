@@ -16,14 +16,15 @@ void render_terrain(int16 shading_mode, int16 flight_clock, int16 camera_x, int 
 
 // The landscape of an hd view into its picture (view.height rows of view.pitch bytes): the same
 // march at the view's size, every pixel of the picture's rows terrain or colour 0, on up to
-// `threads` threads. The bars of a view taller than 4:3 are left as they are. `ahead` (0 <= ahead <
-// 1) puts the eye that fraction of a map row further along, for a moment between two frames.
+// `threads` threads. The bars of a view taller than 4:3 are left as they are. For a moment between
+// two frames, `ahead` and `across` (each from 0 to below 1) put the eye those fractions of a map
+// row further along and of a cell further right.
 void render_terrain_view(const hd_view &view, std::uint8_t *pixels, int threads, int16 shading_mode,
-                         int16 flight_clock, int16 camera_x, double ahead = 0.0);
+                         int16 flight_clock, int16 camera_x, double ahead = 0.0,
+                         double across = 0.0);
 
 // The flight's drawing of a frame's state in the hd view (hd_drawing): the landscape from the eye
-// the state's clock and camera give, the camera rounded to a whole map cell (the march's columns
-// are tables of whole cells), and the cube's vertices over it.
+// the state's clock and camera give, and the cube's vertices over it.
 void draw_flight_view(const hd_view &view, std::uint8_t *pixels, const hd_frame &state);
 
 // The flight camera: where camera_x goes in the frame whose clock is flight_clock.

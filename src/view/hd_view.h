@@ -62,10 +62,10 @@ constexpr double hd_row(const hd_view &view, double y) {
 }
 
 // The bytes the view takes: its picture, and the landscape march's tables for it (each column's
-// across coordinates, two bytes a column and step, and four bytes a height and step for the rows
-// below it), with at most one step a row and a block of steps to spare.
+// across coordinates and their fractions, three bytes a column and step, and four bytes a height
+// and step for the rows below it), with at most one step a row and a block of steps to spare.
 constexpr std::size_t hd_view_bytes(const hd_view &view) {
     const std::size_t steps = std::size_t(view.rows) + 64;
-    return std::size_t(view.pitch) * view.height + std::size_t(view.pitch) * steps * 2 +
+    return std::size_t(view.pitch) * view.height + std::size_t(view.pitch) * steps * 3 +
            steps * 256 * 4;
 }

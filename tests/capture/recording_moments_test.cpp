@@ -75,12 +75,14 @@ TEST(recording_moments, fall_between_the_frames_around_them_one_each_tick) {
             const double frames_in = double(i) * c.fps / c.rate;
             const long k = static_cast<long>(std::floor(frames_in)) + 1;
             EXPECT_EQ(p.frame_marker, k) << c.fps << " " << c.rate << " moment " << i;
-            if (k < 100)
+            if (k < 100) {
                 EXPECT_NEAR(p.clock, 2 * k + 2 * (frames_in + 1 - k), 1e-9) << i;
-            else
+            } else {
                 EXPECT_EQ(p.clock, 200.0) << i; // the last frame: no frame after it to mix
-            if (std::fmod(double(i) * c.fps, c.rate) == 0)
+            }
+            if (std::fmod(double(i) * c.fps, c.rate) == 0) {
                 EXPECT_EQ(p.clock, 2.0 * k) << "on a frame, its state exactly";
+            }
         }
     }
 }

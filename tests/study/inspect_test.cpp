@@ -74,8 +74,7 @@ struct inspected_frame {
 inspected_frame inspect_every_pixel(long frame) {
     std::vector<std::string> args = run_keys;
     const std::string dump = std::to_string(frame);
-    for (const std::string &a :
-         {"--frames", dump.c_str(), "--dump-frames", dump.c_str(), "--dump-raw"})
+    for (const char *a : {"--frames", dump.c_str(), "--dump-frames", dump.c_str(), "--dump-raw"})
         args.push_back(a);
     const run_result plain = run_vuelo(data, args);
     inspected_frame f{frame, std::vector<record>(64000), read_dump(plain, frame)};
@@ -124,12 +123,15 @@ void check_landscape(const inspected_frame &f, int mode, const bytes &colours) {
             const record &r = f.records[y * 320 + x];
             writers.insert(r.drawn_by);
             const std::string where = "pixel " + std::to_string(x) + "," + std::to_string(y);
-            if (r.drawn_by != "none")
+            if (r.drawn_by != "none") {
                 EXPECT_EQ(r["drawn_in"], f.frame) << where;
-            if (r.drawn_by == "terrain" || r.drawn_by == "sky")
+            }
+            if (r.drawn_by == "terrain" || r.drawn_by == "sky") {
                 EXPECT_EQ(r["row_step"], 200 - y) << where;
-            if (r.drawn_by == "sky")
+            }
+            if (r.drawn_by == "sky") {
                 EXPECT_EQ(r["index"], 0) << where;
+            }
             if (r.drawn_by == "cube") {
                 EXPECT_EQ(r["index"], 255) << where;
                 // The point is one that the record's segment draws.
@@ -234,8 +236,9 @@ TEST(inspect, wave_records_give_the_pictures_bytes_and_the_frame_that_wrote_them
         for (int x = 0; x < 320; ++x) {
             const record &r = f.records[y * 320 + x];
             const std::string where = "pixel " + std::to_string(x) + "," + std::to_string(y);
-            if (y < 25 || y >= 175 || x < 35 || x >= 275)
+            if (y < 25 || y >= 175 || x < 35 || x >= 275) {
                 EXPECT_EQ(r.drawn_by, "none") << where;
+            }
             if (r.drawn_by == "none") {
                 EXPECT_EQ(r["index"], 0) << where;
                 continue;

@@ -1,6 +1,7 @@
 // The landscape in the hd view: on a map as high as the eye, every row below the eye's level is
 // land shaded at the t of its own step of the view's step sequence (one row a step from the bottom
-// up) and every row from it up is sky, at 16:9, wider and taller shapes; a view taller than 4:3
+// up) and every row from it up is sky, at 16:9, wider and taller shapes; between frames the eye
+// moves along and across by fractions of a cell; a view taller than 4:3
 // leaves its bars alone; and the columns split between threads give the same picture as one.
 #include "reference/plain_terrain.h"
 #include "resources/resources.h"
@@ -99,6 +100,48 @@ TEST_F(terrain_view, a_fraction_ahead_moves_the_eye_along_the_map_rows) {
         }
 }
 
+// Between two frames the eye also stands 128ths of a cell across: on a flat map as high as the eye
+// whose colour is each cell's map column, column j of row step n shows the column its ray reaches
+// at step n, eye x + parts / 128 + a_j t_n truncated toward zero, worked out here as one exact
+// fraction. At 512 x 256 the step is 1/256, so many products and sums are whole: those are the
+// cases a rounded sum would get wrong, as are the eyes left of column 0 (negative sums).
+TEST_F(terrain_view, a_fraction_across_moves_the_eye_right) {
+    std::fill(heights.begin(), heights.end(), 175);
+    for (int x = 0; x < 65536; ++x)
+        colours[x] = uint8(x);
+    for (const auto &size : {std::pair{512, 256}, {640, 360}}) {
+        const hd_view view = hd_view_of(size.first, size.second);
+        const int eye_row_step = (175 * view.rows + 199) / 200;
+        const double step = 0.005 * 200 / view.rows;
+        std::vector<double> t = {1.0};
+        while (t.size() <= std::size_t(eye_row_step))
+            t.push_back(store(ext(t.back()) + ext(step)));
+        for (const int16 camera : {int16(0), int16(-160), int16(-300), int16(32700)})
+            for (const int parts : {0, 1, 38, 64, 127}) {
+                bytes pixels(std::size_t(view.pitch) * view.height, 0xEE);
+                render_terrain_view(view, pixels.data(), 1, 1, 1000, camera, 0.0, parts / 128.0);
+                const __int128 eye = wrap16(160 + camera);
+                const __int128 denominator = __int128{view.rows} << 52;
+                for (int n = 1; n < eye_row_step; ++n) {
+                    const std::int64_t units = std::int64_t(std::ldexp(t[n], 52));
+                    const int y = view.top + view.rows - n;
+                    for (int j = 0; j < view.width; ++j) {
+                        // (j - width / 2) * 240 / rows original columns across, times t_n.
+                        const __int128 product =
+                            __int128{std::int64_t{j} * 240 - std::int64_t{view.width} * 120} *
+                            units;
+                        const __int128 at =
+                            (128 * eye * denominator + parts * denominator + 128 * product) /
+                            (128 * denominator);
+                        ASSERT_EQ(pixels[y * view.pitch + j], uint8(at & 255))
+                            << size.first << "x" << size.second << ", camera " << camera
+                            << ", parts " << parts << ", row step " << n << ", column " << j;
+                    }
+                }
+            }
+    }
+}
+
 TEST_F(terrain_view, is_the_same_on_any_number_of_threads) {
     std::mt19937 random(7);
     for (auto &h : heights)
@@ -124,8 +167,9 @@ TEST_F(terrain_view, rows_from_the_eye_up_are_sky_over_land_below_it) {
     // Rows 0 ... 135 rise 0 or more original rows: 135 = 1080 - 945, 945 = 175 * 1080 / 200.
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x)
-            if (y <= 135 || y == view.height - 1)
+            if (y <= 135 || y == view.height - 1) {
                 ASSERT_EQ(pixels[y * view.pitch + x], y <= 135 ? 0 : 9) << x << ", " << y;
+            }
 }
 
 } // namespace

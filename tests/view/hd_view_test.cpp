@@ -94,14 +94,14 @@ TEST(hd_options, bad_views_and_sizes_are_one_line_and_status_2_before_anything_r
 }
 
 // A view is refused when its picture and tables need more than a run may take (the machine's
-// memory, or a limit's): 7680 x 4320 needs a little over 100 MiB.
+// memory, or a limit's): 7680 x 4320 needs a little over 132 MiB.
 TEST(hd_options, a_view_larger_than_the_memory_a_run_may_take_is_refused) {
-    EXPECT_EQ(view_memory_error(7680, 4320, 100u << 20),
-              "--size 7680x4320 needs 101 MiB for the hd view, more than the 100 MiB this run may "
+    EXPECT_EQ(view_memory_error(7680, 4320, 132u << 20),
+              "--size 7680x4320 needs 133 MiB for the hd view, more than the 132 MiB this run may "
               "take");
-    EXPECT_EQ(view_memory_error(7680, 4320, 101u << 20), "");
-    EXPECT_EQ(view_memory_error(1920, 1080, 8u << 20), "");
-    EXPECT_NE(view_memory_error(1920, 1080, 7u << 20), "");
+    EXPECT_EQ(view_memory_error(7680, 4320, 133u << 20), "");
+    EXPECT_EQ(view_memory_error(1920, 1080, 10u << 20), "");
+    EXPECT_NE(view_memory_error(1920, 1080, 9u << 20), "");
 }
 
 // All three modes, both scenes: the keys, the console, the key log and every byte of video memory
