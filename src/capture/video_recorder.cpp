@@ -245,18 +245,18 @@ void open_codec() {
         codec->color_primaries = AVCOL_PRI_BT709;
         codec->color_trc = AVCOL_TRC_IEC61966_2_1;
         codec->color_range = AVCOL_RANGE_MPEG;
-        // The window's 70 frames a second are encoded as they come: "veryfast" with the trellis
-        // and two reference frames back stays as close to 960 x 720 pictures as "faster" (PSNR
-        // within 0.25 dB on the README's command and the 3,000-frame flight) for about 12% less
+        // The window's 70 frames a second are encoded as they come, on two cores in real time:
+        // "superfast" with the trellis stays within half a dB (PSNR) of "faster" at 960 x 720
+        // (above it on the README's command, below it over the 3,000-frame flight) for half the
         // work. The terrain moves under every pixel in every frame: --quality high's crf 16, with
         // the bits spread evenly over the picture rather than taken from its flat parts, keeps
-        // every frame above 40 dB (PSNR) against the picture scaled up, with a margin.
-        // The hd view's 1920 x 1080 at 60 pictures a second keeps ahead of real time at plain
+        // every frame above 40 dB against the picture scaled up, with a margin.
+        // The hd view's 1920 x 1080 at 60 pictures a second keeps ahead of real time at
         // "veryfast", which at 11 Mbit/s is a little closer to the pictures than "faster" at 8
         // (PSNR 32.0 dB against 31.6, in RGB against the lossless recording).
-        set_option("preset", "veryfast");
+        set_option("preset", settings.hd_view ? "veryfast" : "superfast");
         if (!settings.hd_view)
-            set_option("x264-params", "trellis=1:ref=2:mixed-refs=1");
+            set_option("x264-params", "trellis=1");
         set_option("aq-mode", "0");
         set_option("crf", settings.high_quality ? "16" : "12");
         if (!settings.high_quality) {

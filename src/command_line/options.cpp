@@ -217,7 +217,7 @@ const pc_options &parse_options(int argc, char **argv) {
         value("quality", "share|high", "share or high", true,
               "For .mp4: share (at most 8 Mbit/s, so a 10-second clip is under 10 MB, or 11 in "
               "the hd view; the default) or high (every frame close to the screen, about three "
-              "times the size)"),
+              "and a half times the size)"),
         value("view", "exact|hd", "exact or hd", true,
               "exact (the default): the 320 x 200 frame; hd: the same flight and wave drawn at "
               "--size with square pixels, output in its place (dumps' pictures, recordings); not "
