@@ -9,9 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../host/make_fixture.sh"
 . "$here/../host/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 make_fixture "$work/data"
 "$vuelo" --headless --data "$work/data" --frames 140 --dump-frames 1,140 --dump-dir "$work/ref" \
     >/dev/null || { echo "headless reference run failed"; exit 1; }

@@ -11,9 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 make_fixture "$work/data"
 for size in 640x480 800x450; do
     "$vuelo" --headless --data "$work/data" --view hd --size "$size" --frames 201 \
@@ -69,8 +66,6 @@ xdotool key F4
 wait_title 'frame 200, paused – 160,100: ' && echo "ok: back in the exact view: $title" ||
     fail "back in the exact view the title says: $(xdotool getwindowname "$window")"
 
-kill "$vuelo_pid" 2>/dev/null
-wait "$vuelo_pid" 2>/dev/null
-vuelo_pid=
+stop_vuelo
 [ $failures -eq 0 ] && echo "all hd window checks passed"
 exit $((failures > 0))

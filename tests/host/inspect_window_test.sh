@@ -10,9 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # Frame, x and y of each click: the landscape and the sky of the flight in two modes, and the
 # wave, the pixels beside the picture among them, which older frames wrote or nobody did.
 clicks="200:160,150 200:10,5 201:100,120 250:300,190 700:40,60 700:56,30 700:0,0 700:150,90"
@@ -65,9 +62,7 @@ wait_title 'frame [0-9]+$'
 xdotool mousemove --window "$window" 100 100 click 1
 sleep 0.5
 [ "$(grep -c '^{' "$work/err")" = "$n" ] || fail "a click while playing printed a record"
-kill "$vuelo_pid"
-wait "$vuelo_pid"
-vuelo_pid=
+stop_vuelo
 
 [ $failures -eq 0 ] && echo "all inspector checks passed"
 exit $((failures > 0))

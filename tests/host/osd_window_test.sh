@@ -12,9 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/x_server.sh"
 . "$here/osd_checks.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 patience=30 # seconds: a bound for a loaded machine
 
 # Pictures $1 and $2 differ, and only inside the boxes of state $3. As the picture with the status
@@ -66,9 +63,7 @@ for size in "--scale 2:640x480" "--scale 3:960x720" "--fullscreen:1280x1024"; do
             echo "ok: $want: the picture with the $state differs from the bare one only in its boxes" ||
             fail "$want: the picture with the $state differs from the bare one outside its boxes"
     done
-    kill "$vuelo_pid"
-    wait "$vuelo_pid" 2>/dev/null
-    vuelo_pid=
+    stop_vuelo
 done
 
 # The console message is one of the messages, with a line asking for a key, and stays: here the
@@ -84,9 +79,7 @@ expect_osd "the console message, asking for a key" console
 sleep 7 # longer than a message shows
 expect_osd "the console message stays until a key answers it" console 0
 xdotool key x
-kill "$vuelo_pid" 2>/dev/null
-wait "$vuelo_pid" 2>/dev/null
-vuelo_pid=
+stop_vuelo
 
 [ $failures -eq 0 ] && echo "all on-screen display checks passed"
 exit $((failures > 0))

@@ -13,22 +13,11 @@ vuelo=$(realpath "$1") osd_expect=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
+. "$here/bad_folders.sh"
 . "$here/osd_checks.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 patience=30
 
-start() { # options
-    "$vuelo" --data "$work/data" "$@" </dev/null >/dev/null 2>"$work/err" &
-    vuelo_pid=$!
-    find_window $patience
-}
-stop() {
-    kill "$vuelo_pid" 2>/dev/null
-    wait "$vuelo_pid" 2>/dev/null
-    vuelo_pid=
-}
 # The frames a video holds, or why it holds none.
 video_frames() {
     ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
@@ -58,7 +47,7 @@ ffmpeg -v error -i "$work/straight.mkv" -f framemd5 - | grep -v '^#' | awk -F, '
 start_x_server
 
 # --record's recording runs from the start, and the status line says so with its length.
-start --pause-at 140 --record "$work/first.mkv" --capture-dir "$work/caps"
+start_vuelo --pause-at 140 --record "$work/first.mkv" --capture-dir "$work/caps"
 wait_title 'frame 140, paused, recording 0:02$' && echo "ok: the title says '$title'"
 line=$(status_line)
 expected running 960 720 --status "$line"
@@ -133,7 +122,7 @@ vuelo: saved $name-2.mkv"
 # Ended by SIGTERM while one runs, the program saves it whole.
 xdotool key F10
 wait_title "frame $last, paused, recording 0:00\$"
-stop
+stop_vuelo
 [ "$(frames_of "$work/caps/$name-3.mkv")" = "$(straight_frames "$last" "$last")" ] &&
     [ "$(tail -1 "$work/err")" = "vuelo: saved $name-3.mkv" ] &&
     echo "ok: ended by SIGTERM, the program saves $name-3.mkv whole" ||
@@ -145,7 +134,7 @@ stop
 "$vuelo" --headless --data "$work/data" --frames 120 --dump-frames 100-120 --dump-dir "$work/ref" \
     >/dev/null || { echo "headless dump run failed"; exit 1; }
 mkdir -p "$work/gifs"
-start --pause-at 100 --record "$work/first.gif" --capture-dir "$work/gifs"
+start_vuelo --pause-at 100 --record "$work/first.gif" --capture-dir "$work/gifs"
 wait_title 'frame 100, paused, recording'
 xdotool key F10
 wait_title 'frame 100, paused$'
@@ -179,14 +168,14 @@ for from in 100 110; do
     xdotool key --delay 100 Right Right Right Right Right Right
     wait_title "frame $((from + 10)), paused\$"
 done
-stop
+stop_vuelo
 
 # Without --record or --capture-dir, and started without a terminal: a .mp4 in the vuelo folder
 # of the videos folder that xdg-user-dir names.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\n[ "$1" = VIDEOS ] && echo "%s"\n' "$HOME/Filme" >"$work/bin/xdg-user-dir"
 chmod +x "$work/bin/xdg-user-dir"
-PATH=$work/bin:$PATH start --pause-at 200
+PATH=$work/bin:$PATH start_vuelo --pause-at 200
 wait_title 'frame 200, paused$'
 xdotool key F10
 wait_title 'frame 200, paused, recording 0:00$'
@@ -217,34 +206,10 @@ frames=$(video_frames "$HOME/Filme/vuelo/$at")
     fail "ended by SIGTERM during a .mp4: status $status, '$frames' frames; $(tail -2 "$work/err")"
 
 # A capture folder F10 cannot write: one line on standard error and the same over the picture,
-# nothing left behind, no recording running, and the run goes on. Read-only holds for root only
-# as another user.
-as_other=()
-[ "$(id -u)" = 0 ] && as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-chmod 755 "$work"
-failures_table=(
-    "missing|No such file or directory"
-    "read-only|Permission denied"
-    "refusing the bytes|File too large"
-)
-for case in "${failures_table[@]}"; do
+# nothing left behind, no recording running, and the run goes on.
+for case in "${bad_folders[@]}"; do
     IFS='|' read -r name reason <<<"$case"
-    rm -rf "$work/bad"
-    mkdir -p "$work/bad"
-    options=(--data "$work/data" --pause-at 200 --capture-dir "$work/bad")
-    (
-        case $name in
-        read-only) chmod 555 "$work/bad"; exec "${as_other[@]}" "$vuelo" "${options[@]}" \
-            </dev/null >/dev/null 2>"$work/err" ;;
-        refusing*) trap '' XFSZ; ulimit -f 64; exec "$vuelo" "${options[@]}" </dev/null >/dev/null \
-            2>"$work/err" ;;
-        *) exec "$vuelo" "${options[@]}" </dev/null >/dev/null 2>"$work/err" ;;
-        esac
-    ) &
-    vuelo_pid=$!
-    find_window $patience
-    wait_title 'frame 200, paused$'
-    [ "$name" = missing ] && rm -rf "$work/bad"
+    start_in_bad_folder "$name" 64
     line="cannot write '$work/bad/vuelo-000200.mp4': $reason"
     xdotool key Tab F10
     if [[ $name = refusing* ]]; then
@@ -268,7 +233,7 @@ for case in "${failures_table[@]}"; do
         fail "$name: left $(ls -A "$work/bad")"
     xdotool key Right
     wait_title 'frame [0-9]+, paused$' && echo "ok: $name: the run goes on, with no recording"
-    stop
+    stop_vuelo
     chmod 755 "$work/bad" 2>/dev/null
 done
 

@@ -11,20 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 patience=30
-
-start() { # options
-    "$vuelo" --data "$work/data" "$@" </dev/null >/dev/null 2>"$work/err" &
-    vuelo_pid=$!
-    find_window $patience
-}
-stop() {
-    kill "$vuelo_pid" 2>/dev/null
-    wait "$vuelo_pid" 2>/dev/null
-    vuelo_pid=
-}
 
 # The frame the title shows.
 shown() { xdotool getwindowname "$window" | sed -E 's/.*frame ([0-9]+).*/\1/'; }
@@ -49,7 +36,7 @@ start_x_server
 # makes them slower, and an upper bound that holds only if the run's own pace is well above it).
 "$vuelo" --headless --data "$work/data" --frames 300 --record "$work/straight.mkv" >/dev/null ||
     { echo "headless reference run failed"; exit 1; }
-start --fps 20 --frames 300 --record "$work/slow.mkv" --capture-dir "$work/shots"
+start_vuelo --fps 20 --frames 300 --record "$work/slow.mkv" --capture-dir "$work/shots"
 wait_title 'frame [0-9]+, recording [0-9]+:[0-9]{2}$'
 sleep 0.5
 normal=$(frames_in 3)
@@ -91,12 +78,12 @@ hidden_status() {
         fail "Tab did not hide the status line"
 }
 for look in pixels crt; do
-    start --pause-at 200 --look $look
+    start_vuelo --pause-at 200 --look $look
     wait_title 'paused$'
     hidden_status "$work/look-$look.png"
-    stop
+    stop_vuelo
 done
-start --pause-at 200
+start_vuelo --pause-at 200
 wait_title 'paused$'
 hidden_status "$work/look-sharp.png"
 for look in pixels crt sharp; do
@@ -110,12 +97,12 @@ for look in pixels crt sharp; do
 done
 [ "$(compare -metric AE "$work/look-sharp.png" "$work/look-crt.png" null: 2>&1)" != 0 ] ||
     fail "the looks look the same"
-stop
+stop_vuelo
 
 # F6 on the frame shown in crt: the command and the page's link on standard error and the
 # clipboard; the command, run headless, gives the frame the window's F12 saved, byte for byte.
 keys=amp@30,middot@150 logged=0x26@30,0xFA@150
-start --keys "$keys" --pause-at 200 --look crt --capture-dir "$work/shots"
+start_vuelo --keys "$keys" --pause-at 200 --look crt --capture-dir "$work/shots"
 wait_title 'frame 200, paused$'
 xdotool key F6 F12
 moment="vuelo --data $work/data --keys $logged --pause-at 200 --look crt  # the page: ?keys=$logged&pause-at=200&look=crt"
@@ -147,7 +134,7 @@ held=$(shown)
 wait_until 'grep -q "^vuelo: frame $held: " "$work/err"' &&
     echo "ok: F6 while playing pauses at frame $held and hands that one on" ||
     fail "F6 while playing: paused at $held, said $(tail -1 "$work/err")"
-stop
+stop_vuelo
 
 [ $failures -eq 0 ] && echo "all run-time key checks passed"
 exit $((failures > 0))

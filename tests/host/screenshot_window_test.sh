@@ -11,10 +11,9 @@ vuelo=$(realpath "$1") osd_expect=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
+. "$here/bad_folders.sh"
 . "$here/osd_checks.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 patience=30
 
 make_fixture "$work/data"
@@ -45,12 +44,6 @@ run() {
     find_window $patience
     wait_title 'frame 200, paused$'
     xdotool key Tab
-}
-stop() {
-    pkill -P "$vuelo_pid" 2>/dev/null # the program under script
-    kill "$vuelo_pid" 2>/dev/null
-    wait "$vuelo_pid" 2>/dev/null
-    vuelo_pid=
 }
 
 # Each place: a name, the folder the screenshots must go to, how the run is started.
@@ -89,41 +82,17 @@ vuelo: saved $dir/$second" ] || fail "$name: F12 twice said: $(cat "$work/err")"
             echo "ok: $name: $dir/$shot is frame 200 exactly, and says so" ||
             fail "$name: $dir/$shot is not frame 200, with its number"
     done
-    stop
+    stop_vuelo
 done
 [ "$(cat "$work/given/vuelo-000200.png")" = kept ] && echo "ok: a screenshot never overwrites a file" ||
     fail "F12 overwrote vuelo-000200.png"
 [ -z "$(ls "$work/data" "$work/ref" | grep '^vuelo-')" ] || fail "F12 saved beside the data"
 
 # A capture folder F12 cannot write: one line on standard error and the same over the picture,
-# nothing left behind, and the run goes on. Read-only holds for root only as another user.
-as_other=()
-[ "$(id -u)" = 0 ] && as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-chmod 755 "$work"
-failures_table=(
-    "missing|No such file or directory"
-    "read-only|Permission denied"
-    "refusing the bytes|File too large"
-)
-for case in "${failures_table[@]}"; do
+# nothing left behind, and the run goes on.
+for case in "${bad_folders[@]}"; do
     IFS='|' read -r name reason <<<"$case"
-    rm -rf "$work/bad"
-    mkdir -p "$work/bad"
-    (
-        cd "$work/start"
-        case $name in
-        read-only) chmod 555 "$work/bad"; exec "${as_other[@]}" "$vuelo" --data "$work/data" \
-            --pause-at 200 --capture-dir "$work/bad" </dev/null >/dev/null 2>"$work/err" ;;
-        refusing*) trap '' XFSZ; ulimit -f 4; exec "$vuelo" --data "$work/data" --pause-at 200 \
-            --capture-dir "$work/bad" </dev/null >/dev/null 2>"$work/err" ;;
-        *) exec "$vuelo" --data "$work/data" --pause-at 200 --capture-dir "$work/bad" </dev/null \
-            >/dev/null 2>"$work/err" ;;
-        esac
-    ) &
-    vuelo_pid=$!
-    find_window $patience
-    wait_title 'frame 200, paused$'
-    [ "$name" = missing ] && rm -rf "$work/bad"
+    start_in_bad_folder "$name" 4 "$work/start"
     line="cannot write '$work/bad/vuelo-000200.png': $reason"
     expected failed 960 720 --message "$line"
     xdotool key Tab F12
@@ -135,7 +104,7 @@ for case in "${failures_table[@]}"; do
         fail "$name: left $(ls -A "$work/bad")"
     xdotool key Right
     wait_title 'frame 201, paused$' && echo "ok: $name: the run goes on"
-    stop
+    stop_vuelo
     chmod 755 "$work/bad" 2>/dev/null
 done
 

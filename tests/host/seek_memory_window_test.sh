@@ -8,9 +8,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # Opens the window paused at frame $1 and gives its peak resident memory in kB in `peak`.
 peak_at() {
     "$vuelo" --data "$work/data" --scale 1 --keys esc@1 --pause-at "$1" </dev/null >/dev/null \
@@ -25,9 +22,7 @@ peak_at() {
     done
     [[ $title =~ frame\ $1[^0-9].*paused ]] || fail "frame $1 was never shown paused: $title"
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$vuelo_pid/status")
-    kill "$vuelo_pid"
-    wait "$vuelo_pid" 2>/dev/null
-    vuelo_pid=
+    stop_vuelo
 }
 
 make_fixture "$work/data"

@@ -9,9 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # The window shows frame $1 paused, exactly the headless frame (the status line hidden); $2 says
 # how it got there.
 expect_paused() {
@@ -89,9 +86,7 @@ done
 # fast as they are computed, far past the 700 that ten seconds at the run's pace would give.
 xdotool key F8 F5
 wait_title 'frame [0-9]{4,}, fast forward$' && echo "ok: F8 runs the wave fast forward: $title"
-kill "$vuelo_pid"
-wait "$vuelo_pid"
-vuelo_pid=
+stop_vuelo
 
 [ $failures -eq 0 ] && echo "all time control checks passed"
 exit $((failures > 0))

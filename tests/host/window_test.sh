@@ -10,9 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/make_fixture.sh"
 . "$here/x_server.sh"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # The window's picture brought back to 320 x 200: every window pixel sampled at the middle of
 # the block that one screen pixel covers. $2, if given, is the part of the window the picture
 # fills (WxH+X+Y).

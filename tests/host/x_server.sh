@@ -1,7 +1,8 @@
-# What the window tests share: a scratch directory $work, a private X server (Xvfb), finding the
-# program's window and reading its title. Sourced by the tests, which define fail(): however a
-# test ends, the program it started ($vuelo_pid), the server and $work go. The home directory is
-# one of $work's, so screenshots of a run without a terminal never reach the real pictures folder.
+# What the window tests share: a scratch directory $work, a private X server (Xvfb), the count of
+# failures, starting and stopping the program ($vuelo), finding its window and reading its title.
+# Sourced by the tests: however a test ends, the program it started ($vuelo_pid), the server and
+# $work go. The home directory is one of $work's, so screenshots of a run without a terminal never
+# reach the real pictures folder.
 work=$(mktemp -d)
 export HOME="$work/home"
 unset XDG_CONFIG_HOME XDG_PICTURES_DIR
@@ -13,6 +14,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Starts Xvfb on a free display and exports DISPLAY; logs to $work/xvfb.log.
 start_x_server() {
@@ -41,6 +45,22 @@ find_window() {
     window=$(timeout "$1" xdotool search --sync --name '^vuelo' | head -1)
     [ -n "$window" ] || { fail "no window appeared: $(cat "$work/err")"; exit 1; }
     xdotool windowfocus --sync "$window"
+}
+
+# Starts $vuelo on the test's data set with options $@, its standard error in $work/err, and finds
+# its window within $patience seconds.
+start_vuelo() {
+    "$vuelo" --data "$work/data" "$@" </dev/null >/dev/null 2>"$work/err" &
+    vuelo_pid=$!
+    find_window "${patience:-30}"
+}
+
+# Stops the program the test started, and what it started (a run under `script` is its child).
+stop_vuelo() {
+    pkill -P "$vuelo_pid" 2>/dev/null
+    kill "$vuelo_pid" 2>/dev/null
+    wait "$vuelo_pid" 2>/dev/null
+    vuelo_pid=
 }
 
 # Waits until $1 holds for up to $patience seconds (30 unless the test sets it); its status is the
