@@ -254,9 +254,12 @@ void open_codec() {
         // The hd view's 1920 x 1080 at 60 pictures a second keeps ahead of real time at
         // "veryfast", which at 11 Mbit/s is a little closer to the pictures than "faster" at 8
         // (PSNR 32.0 dB against 31.6, in RGB against the lossless recording).
-        set_option("preset", settings.hd_view ? "veryfast" : "superfast");
-        if (!settings.hd_view)
+        if (settings.hd_view) {
+            set_option("preset", "veryfast");
+        } else {
+            set_option("preset", "superfast");
             set_option("x264-params", "trellis=1");
+        }
         set_option("aq-mode", "0");
         set_option("crf", settings.high_quality ? "16" : "12");
         if (!settings.high_quality) {
