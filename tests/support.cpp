@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -18,11 +19,44 @@
 
 extern char **environ;
 
+namespace {
+
+// The directories this process made, removed when it exits: a suite run makes thousands.
+std::mutex made_lock;
+std::vector<std::string> made_dirs;
+pid_t maker;
+
+void remove_made_dirs() {
+    if (getpid() != maker)
+        return; // a forked child leaves its parent's directories alone
+    for (const auto &dir : made_dirs) {
+        std::error_code error;
+        // A test may have left a folder nobody may write; give it back to its owner first.
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 dir, std::filesystem::directory_options::skip_permission_denied, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_directory(error) && !it->is_symlink(error))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, error);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+        std::filesystem::remove_all(dir, error);
+    }
+}
+
+} // namespace
+
 std::string make_temp_dir() {
     const char *base = std::getenv("TMPDIR");
     std::string pattern = std::string(base ? base : "/tmp") + "/vuelo-test-XXXXXX";
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
+    const std::lock_guard<std::mutex> held(made_lock);
+    if (made_dirs.empty()) {
+        maker = getpid();
+        std::atexit(remove_made_dirs);
+    }
+    made_dirs.push_back(pattern);
     return pattern;
 }
 

@@ -12,6 +12,7 @@
 
 using bytes = std::vector<std::uint8_t>;
 
+// A fresh directory, removed with all it holds when the process that made it exits.
 std::string make_temp_dir();
 void write_file(const std::string &path, const bytes &content);
 bytes read_file(const std::string &path);
