@@ -53,10 +53,12 @@ set(vuelo_command_line_sources
   command_line/key_file.cpp
   command_line/moment_link.cpp
   command_line/options.cpp
-  command_line/quoted.cpp
   command_line/scripts.cpp
   command_line/seed_set.cpp
   command_line/view_option.cpp)
+# How a message names a path or a file, which the command line, the output file and vuelo-data
+# all print: a library of its own below them, so that none of them links back to the command line.
+set(vuelo_quoted_sources command_line/quoted.cpp)
 
 # The hosts: the ones every build has, the desktop's and the page's.
 set(vuelo_host_sources host/power_on.cpp)

@@ -4,6 +4,7 @@
 
 #include "command_line/options.h"
 #include "mode13h.h"
+#include "view/hd_view.h"
 
 struct picture_size {
     int width, height;
@@ -11,7 +12,7 @@ struct picture_size {
 
 // The height of the picture before it is scaled, with square pixels.
 constexpr int shown_height(bool aspect) {
-    return aspect ? 240 : screen_height;
+    return aspect ? reference_height : screen_height;
 }
 
 inline picture_size window_size() {

@@ -220,17 +220,6 @@ void view_key_down(view_key key) {
     }
 }
 
-// A time key; with the status line hidden, a change of pace is said in a message, as the window
-// does.
-bool time_key_down(const char *code, bool repeat) {
-    const std::string pace = time_controls_pace();
-    if (!time_controls_key(time_key_named(code), repeat))
-        return false;
-    if (const std::string now = time_controls_pace(); now != pace && !osd_status_shown())
-        osd_say(now.empty() ? "the run's pace" : now, emscripten_get_now());
-    return true;
-}
-
 void type(std::uint8_t byte) {
     key_log_type(byte);
     web_key_typed(byte);
@@ -336,7 +325,7 @@ void take_typed() {
                     view_key_down(view);
                 continue;
             }
-            if (time_key_down(code, (modifiers & 4) != 0)) {
+            if (osd_time_key(time_key_named(code), (modifiers & 4) != 0, emscripten_get_now())) {
                 if (frame_asked())
                     seek_in_slices();
                 continue;

@@ -207,13 +207,10 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
     return true;
 }
 
-// The time controls' keys; with the status line hidden, a change of pace is said in a message.
+// The time controls' keys.
 bool time_key_down(const std::string &code, bool repeat) {
-    const std::string pace = time_controls_pace();
-    if (!time_controls_key(time_key_named(code), repeat))
+    if (!osd_time_key(time_key_named(code), repeat, static_cast<double>(SDL_GetTicks64())))
         return false;
-    if (const std::string now = time_controls_pace(); now != pace && !osd_status_shown())
-        osd_say(now.empty() ? "the run's pace" : now, static_cast<double>(SDL_GetTicks64()));
     show_time(true);
     return true;
 }

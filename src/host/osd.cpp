@@ -36,6 +36,15 @@ void osd_say(const std::string &text, double now) {
         timed.pop_front();
 }
 
+bool osd_time_key(time_key key, bool repeat, double now) {
+    const std::string pace = time_controls_pace();
+    if (!time_controls_key(key, repeat))
+        return false;
+    if (const std::string after = time_controls_pace(); after != pace && !status_shown)
+        osd_say(after.empty() ? "the run's pace" : after, now);
+    return true;
+}
+
 void osd_hold(const std::string &text) {
     held = text;
 }

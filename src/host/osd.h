@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/osd_layout.h"
+#include "host/time_controls.h"
 
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ void osd_say(const std::string &text, double now);
 // The console message `text`, shown with a request for a key until osd_answered().
 void osd_hold(const std::string &text);
 void osd_answered();
+// A key for the time controls (time_controls_key): true when it was theirs. With the status line
+// hidden, a change of pace is said from `now`, since nothing else would show it.
+bool osd_time_key(time_key key, bool repeat, double now);
 
 // The messages at `now`, the oldest first, each as opaque as its age leaves it.
 std::vector<osd_message> osd_messages(double now);

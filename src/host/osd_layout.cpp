@@ -2,6 +2,7 @@
 
 #include "mode13h.h"
 #include "text/bitmap_font.h"
+#include "view/hd_view.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ osd_rect fit_picture(int width, int height, int shown_height) {
 }
 
 int osd_scale(int width, int height) {
-    return std::max(1, std::min(height / 240, width / 320));
+    return std::max(1, std::min(height / reference_height, width / screen_width));
 }
 
 std::vector<std::string> wrap_text(const std::string &text, std::size_t columns) {

@@ -153,6 +153,48 @@ TEST(osd_messages, tab_hides_and_shows_the_status_line) {
     EXPECT_TRUE(osd_status_shown());
 }
 
+// A change of pace is said only while the status line, which shows it too, is hidden; keys that
+// change no pace say nothing, and a key the controls do not take is left to the demo.
+TEST(osd_messages, a_change_of_pace_is_said_with_the_status_line_hidden) {
+    osd_answered();
+    time_controls_pause(false);
+    if (time_controls_fast())
+        time_controls_key(time_key::fast, false);
+    while (time_controls_slowdown() != 1)
+        time_controls_key(time_key::slow, false);
+    const struct {
+        bool status_shown;
+        time_key key;
+        bool repeat, taken;
+        const char *said; // empty: nothing
+    } steps[] = {
+        {false, time_key::fast, false, true, "fast forward"},
+        {false, time_key::fast, true, true, ""},
+        {false, time_key::slow, false, true, "slow motion 1/2"},
+        {false, time_key::slow, false, true, "slow motion 1/4"},
+        {false, time_key::slow, false, true, "the run's pace"},
+        {false, time_key::pause, false, true, ""},
+        {false, time_key::pause, false, true, ""},
+        {false, time_key::other, false, false, ""},
+        {true, time_key::fast, false, true, ""},
+        {true, time_key::fast, false, true, ""},
+    };
+    double now = 1e9; // each step long after the last one's message went
+    for (const auto &step : steps) {
+        now += 1e6;
+        if (osd_status_shown() != step.status_shown)
+            osd_toggle_status();
+        EXPECT_EQ(osd_time_key(step.key, step.repeat, now), step.taken) << step.said;
+        const auto shown = osd_messages(now);
+        if (*step.said) {
+            ASSERT_EQ(shown.size(), 1u) << step.said;
+            EXPECT_EQ(shown[0].text, step.said);
+        } else {
+            EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown[0].text);
+        }
+    }
+}
+
 TEST(moment, command_and_link_name_only_what_the_run_has) {
     const struct {
         moment at;
