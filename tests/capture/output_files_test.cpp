@@ -295,8 +295,13 @@ TEST(output_signals, a_second_signal_loses_no_side_file_and_names_what_it_loses)
         } else {
             // 128 + the signal that came second, whichever the program took second.
             EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << why << ": " << status;
-            EXPECT_FALSE(file_exists(path)) << why;
-            EXPECT_TRUE(lost(path)) << why << ": " << message;
+            // On a fast machine the recording may be finished, and said, before the second signal
+            // comes on the way out; else it is lost, and named.
+            if (file_exists(path))
+                EXPECT_NE(message.find("vuelo: recorded '" + path + "'"), std::string::npos)
+                    << why << ": " << message;
+            else
+                EXPECT_TRUE(lost(path)) << why << ": " << message;
         }
     }
 }
