@@ -1,4 +1,5 @@
 #include "command_line/help_format.h"
+#include "command_line/quoted.h"
 
 #include <cctype>
 #include <cstdio>
@@ -89,7 +90,7 @@ std::string reason(const CLI::App &app, const CLI::ParseError &error, const valu
     if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
         std::string extras;
         for (const std::string &arg : app.remaining())
-            extras += (extras.empty() ? "'" : ", '") + arg + "'";
+            extras += (extras.empty() ? "" : ", ") + in_quotes(arg);
         return "unknown option or argument " + extras;
     }
     const CLI::Option *opt = option_named_in(app, error.what());

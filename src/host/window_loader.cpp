@@ -1,5 +1,6 @@
 // The window of a build with one: the vuelo-window module, opened only when a run asks for a
 // window, so that a headless run never maps SDL2 or the display's libraries.
+#include "command_line/quoted.h"
 #include "host/hosts.h"
 #include "host/window_module.h"
 
@@ -7,11 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+// The reason may name the display as the environment gives it, any bytes at all.
 void no_window(const char *why) {
     std::fprintf(stderr,
                  "vuelo: cannot open a window (%s); run it with --headless, or record it with "
                  "--headless --record vuelo.gif\n",
-                 why);
+                 printable(why).c_str());
     std::exit(2);
 }
 

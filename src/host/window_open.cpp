@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -96,8 +97,10 @@ std::string unreachable_display(const char *sdl_error) {
         const auto colon = name.find(':');
         const std::string number = name.substr(colon == std::string::npos ? 0 : colon + 1);
         const bool local = colon == 0 || name.rfind("unix:", 0) == 0;
-        if (local &&
-            !std::filesystem::exists("/tmp/.X11-unix/X" + number.substr(0, number.find('.'))))
+        // A name no socket can have (too long, say) is a display no server runs on.
+        std::error_code unknown;
+        if (local && !std::filesystem::exists(
+                         "/tmp/.X11-unix/X" + number.substr(0, number.find('.')), unknown))
             return std::string("no X server runs on the display '") + x + "' that DISPLAY names";
         return std::string("the X display '") + x +
                "' that DISPLAY names cannot be reached or refuses the connection: its "

@@ -240,21 +240,45 @@ TEST(bad_option, a_key_for_a_frame_never_reached_is_accepted_and_never_typed) {
     EXPECT_EQ(run.err, "");
 }
 
-// A file where a folder of the path should be, or a name longer than the filesystem takes (which
-// made the program abort on an escaping exception): one line, status 2, nothing run.
+// A file where a folder of the path should be, a name longer than the filesystem takes (which
+// made the program abort on an escaping exception), or a folder the user may not enter: one line
+// with the reason, status 2, nothing run.
 TEST(bad_option, a_dump_directory_that_cannot_be_made) {
-    const auto parent = make_temp_dir() + "/a-file";
+    const auto scratch = make_temp_dir();
+    fs::permissions(scratch, fs::perms(0755));
+    const auto parent = scratch + "/a-file", locked = scratch + "/locked";
     write_file(parent, {1});
-    for (const std::string &dump :
-         {parent + "/frames", make_temp_dir() + "/" + std::string(300, 'a') + "/frames"}) {
-        const auto run = run_program({"--headless", "--data", make_data_dir(), "--frames", "1",
-                                      "--dump-frames", "1", "--dump-dir", dump});
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms(geteuid() == 0 ? 0700 : 0500));
+    // Root may enter any folder: that run is made as nobody, with a copy of the program and a
+    // data set nobody may read.
+    const auto program = scratch + "/vuelo", data = make_data_dir();
+    fs::copy_file(VUELO_PROGRAM, program);
+    fs::permissions(data, fs::perms(0755));
+    const struct {
+        std::string dump;
+        bool unprivileged;
+        const char *reason;
+    } cases[] = {
+        {parent + "/frames", false, "Not a directory"},
+        {scratch + "/" + std::string(300, 'a') + "/frames", false, "File name too long"},
+        {locked + "/frames", true, "Permission denied"},
+    };
+    for (const auto &c : cases) {
+        const std::vector<std::string> args{"--headless", "--no-config", "--data",        data,
+                                            "--frames",   "1",           "--dump-frames", "1",
+                                            "--dump-dir", c.dump};
+        std::vector<std::string> as_nobody{"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                           program};
+        as_nobody.insert(as_nobody.end(), args.begin(), args.end());
+        const auto run =
+            c.unprivileged && geteuid() == 0 ? run_command(SETPRIV, as_nobody) : run_program(args);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("vuelo: cannot create dump directory '" + dump + "'", 0), 0)
-            << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(run.err,
+                  "vuelo: cannot create dump directory '" + c.dump + "': " + c.reason + "\n");
     }
+    EXPECT_EQ(list_dir(locked), std::vector<std::string>{});
 }
 
 const std::vector<std::string> dump_first_frame = {"--frames", "1", "--dump-frames", "1",

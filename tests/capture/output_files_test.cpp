@@ -66,6 +66,20 @@ void make_socket(const std::string &path) {
     close(fd);
 }
 
+// vuelo run with /dev/null bound over the file at `path`; status 3 when the device was not there
+// before the run or is not there after it.
+run_result on_a_device(const std::string &path, const std::vector<std::string> &args) {
+    std::vector<std::string> all{"-rm",
+                                 "sh",
+                                 "-c",
+                                 "mount --bind /dev/null \"$0\" && [ -c \"$0\" ] || exit 3; "
+                                 "\"$@\"; status=$?; [ -c \"$0\" ] || exit 3; exit $status",
+                                 path,
+                                 VUELO_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    return run_command(UNSHARE, all);
+}
+
 // Every output of a run: the recordings, the keys, the records of --inspect and a dumped frame,
 // each with the options that ask for it to be written at `path`, in directory `dir`.
 struct run_output {
@@ -106,6 +120,7 @@ TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
         const char *what;
         void (*make)(const std::string &path);
         const char *why; // after "vuelo: cannot write 'PATH': "
+        bool device = false;
     } cases[] = {
         {"a directory", [](const std::string &path) { fs::create_directory(path); },
          "Is a directory"},
@@ -122,6 +137,9 @@ TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
          },
          "it is read-only, which vuelo leaves alone"},
         {"a missing directory", [](const std::string &) {}, "No such file or directory"},
+        // /dev/null bound over an empty file in a mount namespace of the run's own.
+        {"a device", [](const std::string &path) { write_file(path, {}); },
+         "it is not a regular file (a fifo, socket or device), which vuelo leaves alone", true},
     };
     const auto data = make_data_dir();
     for (const auto &c : cases) {
@@ -140,7 +158,7 @@ TEST(output_targets, a_place_that_cannot_be_written_is_refused_before_the_run) {
             // A run long enough that finding out at its end would show.
             auto args = output.args(dir, path);
             args.insert(args.begin(), {"--headless", "--data", data, "--frames", "100000", "-y"});
-            const auto run = run_program(args);
+            const auto run = c.device ? on_a_device(path, args) : run_program(args);
             const auto why = std::string(c.what) + " at " + output.name;
             EXPECT_EQ(run.status, 2) << why;
             EXPECT_EQ(run.err, "vuelo: cannot write '" + path + "': " + c.why + "\n") << why;
@@ -277,8 +295,13 @@ TEST(output_signals, a_second_signal_loses_no_side_file_and_names_what_it_loses)
         } else {
             // 128 + the signal that came second, whichever the program took second.
             EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << why << ": " << status;
-            EXPECT_FALSE(file_exists(path)) << why;
-            EXPECT_TRUE(lost(path)) << why << ": " << message;
+            // On a fast machine the recording may be finished, and said, before the second signal
+            // comes on the way out; else it is lost, and named.
+            if (file_exists(path))
+                EXPECT_NE(message.find("vuelo: recorded '" + path + "'"), std::string::npos)
+                    << why << ": " << message;
+            else
+                EXPECT_TRUE(lost(path)) << why << ": " << message;
         }
     }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # In the window, which keeps what helps it go back quickly, a run opened paused at frame
-# 5,000,000 of the wave peaks within 64 MB of one opened at frame 50,000, and shows it.
+# 5,000,000 of the wave peaks within 64 MB of one opened at frame 50,000, and shows it, under an
+# address-space limit of 1 GB. Mesa's software renderer starts a thread for each core, whose
+# reserved space alone passes the limit on a large machine, so it is given two.
 # Usage: seek_memory_window_test.sh VUELO
 set -uo pipefail
 vuelo=$(realpath "$1")
@@ -10,8 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Opens the window paused at frame $1 and gives its peak resident memory in kB in `peak`.
 peak_at() {
-    "$vuelo" --data "$work/data" --scale 1 --keys esc@1 --pause-at "$1" </dev/null >/dev/null \
-        2>"$work/err" &
+    LP_NUM_THREADS=2 prlimit --as=1000000000 "$vuelo" --data "$work/data" --scale 1 --keys esc@1 \
+        --pause-at "$1" </dev/null >/dev/null 2>"$work/err" &
     vuelo_pid=$!
     find_window 10
     for _ in $(seq 1200); do # two minutes, for a loaded machine

@@ -64,17 +64,21 @@ TEST(window_options, timedemo_names_its_scenes) {
 #if VUELO_WINDOW
 // A display the session names but that does not answer is named, with why, in one line.
 TEST(window_options, an_unreachable_display_is_named_with_the_reason) {
+    const std::string long_display = ":" + std::string(300, '7');
     const struct {
-        const char *display, *says;
+        std::string display, says;
     } cases[] = {
         {":9797", "no X server runs on the display ':9797' that DISPLAY names"},
         {"nohost.invalid:0", "the X display 'nohost.invalid:0' that DISPLAY names cannot be "
                              "reached or refuses the connection"},
+        {":9\x1b[2J", "no X server runs on the display ':9\\x1B[2J' that DISPLAY names"},
+        // No socket's name is this long; the filesystem's error once ended the run in its words.
+        {long_display, "no X server runs on the display '" + long_display + "'"},
     };
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     for (const auto &c : cases) {
-        setenv("DISPLAY", c.display, 1);
+        setenv("DISPLAY", c.display.c_str(), 1);
         const auto run = run_program({"--data", make_data_dir()});
         EXPECT_EQ(run.status, 2) << c.display;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

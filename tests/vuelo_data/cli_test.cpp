@@ -80,7 +80,8 @@ TEST_P(cli_failure, exits_2_with_one_line_and_leaves_the_directory_alone) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     if (GetParam().says) {
         std::string said = GetParam().says;
-        said.replace(said.find("IMAGE"), 5, args.at(2));
+        if (const auto image = said.find("IMAGE"); image != std::string::npos)
+            said.replace(image, 5, args.at(2));
         EXPECT_EQ(run.err, "vuelo-data: " + said + "\n");
     }
     EXPECT_EQ(list_dir(out), std::vector<std::string>{"dac.dat"});
@@ -103,6 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         failing_run{"hexadecimal_seed", {"--seed", "0x10"}},
         failing_run{"empty_seed", {"--seed", ""}},
         failing_run{"unknown_option", {"--colours", "8"}},
+        // Names are printed with their control bytes escaped, so a terminal shows them as typed.
+        failing_run{"unknown_option_of_control_bytes",
+                    {"--x\x1b[2J"},
+                    "unknown option or argument '--x\\x1B[2J'; try 'vuelo-data --help'"},
+        failing_run{
+            "missing_picture_of_control_bytes",
+            {"--picture", "/nonexistent/\x1b[2J.png"},
+            "--picture: cannot read '/nonexistent/\\x1B[2J.png': No such file or directory"},
         failing_run{"cmyk_jpeg",
                     {"--picture", "CMYK"},
                     "--picture: cannot read 'IMAGE': CMYK JPEG images are not "
@@ -208,10 +217,12 @@ TEST(cli, says_what_it_wrote_where) {
         const auto v = static_cast<std::uint8_t>(x * 30);
         return rgb8{v, v, v};
     });
-    const std::string hills = scratch + "/hills.png";
+    const std::string hills = scratch + "/hills.png", odd = scratch + "/odd\x1b[2J";
+    write_file(odd + ".png", read_file(hills));
     const struct {
         std::vector<std::string> args;
         std::string line;
+        std::string dir = "";
     } runs[] = {
         {{}, "the data set of seed 1 to '" + out + "'"},
         {{"--seed", "7", "--heightmap", hills},
@@ -221,9 +232,13 @@ TEST(cli, says_what_it_wrote_where) {
         {{"--heightmap", hills, "--picture", hills},
          "the data set of seed 1, with the heights of '" + hills + "' and the picture '" + hills +
              "', to '" + out + "'"},
+        {{"--picture", odd + ".png"},
+         "the data set of seed 1, with the picture '" + scratch + "/odd\\x1B[2J.png', to '" +
+             scratch + "/odd\\x1B[2J'",
+         odd},
     };
     for (const auto &r : runs) {
-        std::vector<std::string> args{out};
+        std::vector<std::string> args{r.dir.empty() ? out : r.dir};
         args.insert(args.end(), r.args.begin(), r.args.end());
         const run_result run = run_vuelo_data(args);
         EXPECT_EQ(run.status, 0) << run.err;

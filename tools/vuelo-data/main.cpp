@@ -5,6 +5,7 @@
 #include "write_files.h"
 
 #include "command_line/help_format.h"
+#include "command_line/quoted.h"
 
 #include <CLI/CLI.hpp>
 
@@ -17,8 +18,9 @@
 
 namespace {
 
+// A message may hold a name as it was typed: it is printed with no byte that moves a terminal.
 int fail(const std::string &message) {
-    std::fprintf(stderr, "vuelo-data: %s\n", message.c_str());
+    std::fprintf(stderr, "vuelo-data: %s\n", printable(message).c_str());
     return 2;
 }
 
@@ -26,10 +28,10 @@ int fail(const std::string &message) {
 std::string made_from(const data_options &options) {
     std::string made = "the data set of seed " + std::to_string(options.seed);
     if (options.heightmap)
-        made += ", with the heights of '" + *options.heightmap + "'";
+        made += ", with the heights of " + in_quotes(*options.heightmap);
     if (options.picture)
-        made += std::string(options.heightmap ? " and" : ", with") + " the picture '" +
-                *options.picture + "'";
+        made += std::string(options.heightmap ? " and" : ", with") + " the picture " +
+                in_quotes(*options.picture);
     return made + (options.heightmap || options.picture ? "," : "");
 }
 
@@ -37,9 +39,10 @@ int make_and_write(const data_options &options, const std::string &out_dir) {
     std::vector<std::string> notes;
     const data_set set = make_data_set(options, &notes);
     for (const std::string &note : notes)
-        std::fprintf(stderr, "vuelo-data: %s\n", note.c_str());
+        std::fprintf(stderr, "vuelo-data: %s\n", printable(note).c_str());
     write_data_set(set, out_dir);
-    std::printf("vuelo-data: wrote %s to '%s'\n", made_from(options).c_str(), out_dir.c_str());
+    std::printf("vuelo-data: wrote %s to %s\n", made_from(options).c_str(),
+                in_quotes(out_dir).c_str());
     return 0;
 }
 
