@@ -227,7 +227,7 @@ const pc_options &parse_options(int argc, char **argv) {
         value("record-fps", "N", "a whole number of pictures a second from 1 to 1000", false,
               "The hd view's recordings: N pictures a second of the demo's time, each drawn "
               "between the demo's frames around it (default 60)"),
-        flag("record-look", &options.record_look, true,
+        flag("record-look", &options.record_look, false,
              "Draw the .mp4 in the window's --look (default: nearest-neighbour, as pixels)"),
         value("save-keys", "FILE", "a file name", false,
               "When the run ends, however it ends, write every key it was given as a --keys "
@@ -278,14 +278,17 @@ const pc_options &parse_options(int argc, char **argv) {
     const std::string default_config = default_config_file();
     const std::string default_problem =
         default_config.empty() ? config_file_missing : config_file_problem(default_config);
-    CLI::Option *config = app.set_config(
-        "--config", default_problem.empty() ? default_config : "",
-        "Settings for every run, NAME = VALUE a line (scale, no-aspect, fullscreen, look, "
-        "capture-dir, fps, quality, view, size, jobs), the command line winning over them "
-        "(default: " +
-            (default_config.empty() ? std::string("none without a home directory")
-                                    : default_config + ", if there") +
-            ")");
+    std::string settings;
+    for (const option_row &row : rows)
+        if (row.in_config)
+            settings += (settings.empty() ? "" : ", ") + std::string(row.name);
+    CLI::Option *config =
+        app.set_config("--config", default_problem.empty() ? default_config : "",
+                       "Settings for every run, NAME = VALUE a line (" + settings +
+                           "), the command line winning over them (default: " +
+                           (default_config.empty() ? std::string("none without a home directory")
+                                                   : default_config + ", if there") +
+                           ")");
     reader->reading(default_config);
     config->type_name("FILE")->trigger_on_parse()->check(CLI::Validator(
         [&](std::string &path) {

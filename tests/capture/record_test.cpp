@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -321,6 +322,33 @@ TEST_F(video, mp4_keeps_every_frame_at_the_run_rate_close_to_the_scaled_screen) 
         }
         EXPECT_EQ(frames, 700);
         EXPECT_GE(sum / 700, high ? 44.0 : 40.0);
+
+        // The flat dark sky of the top left corner (screen rows 0-22, columns 0-218, colour 0 in
+        // every frame of this run): blocks skipped early would leave it older frames' colours
+        // and edges, about 55 dB (luma PSNR) against the 65 it keeps.
+        const auto sky_stats = dir + "/sky.log";
+        const std::string sky = "crop=656:80:0:0";
+        const auto sky_compared = run_command(
+            ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
+                     run.dump + "/frame-%06d.png", "-lavfi",
+                     "[0:v]format=yuv420p," + sky +
+                         "[video];[1:v]scale=960:720:flags=neighbor,format=rgb24,"
+                         "format=yuv420p," +
+                         sky + "[screen];[video][screen]psnr=shortest=1:stats_file=" + sky_stats,
+                     "-f", "null", "-"});
+        ASSERT_EQ(sky_compared.status, 0) << sky_compared.err;
+        std::ifstream sky_lines(sky_stats);
+        double sky_error = 0;
+        long sky_frames = 0;
+        for (std::string line; std::getline(sky_lines, line); ++sky_frames) {
+            const auto at = line.find("mse_y:");
+            ASSERT_NE(at, std::string::npos) << line;
+            sky_error += std::stod(line.substr(at + 6));
+        }
+        EXPECT_EQ(sky_frames, 700);
+        // The luma PSNR of the error over all the frames, since most frames alone are exact.
+        const double sky_psnr = 10 * std::log10(255.0 * 255.0 * sky_frames / sky_error);
+        EXPECT_GE(sky_psnr, 58.0) << (high ? "--quality high" : "--quality share");
     }
 }
 

@@ -77,6 +77,10 @@ TEST(config_file, a_line_it_cannot_take_names_the_file_and_the_line) {
                               "--headless"},
         {"config = /etc/x\n", "1: config is for one run: give it on the command line, as "
                               "--config"},
+        // It needs a --record of the run's own, so as a standing setting it would refuse the
+        // runs that record nothing.
+        {"record-look = true\n", "1: record-look is for one run: give it on the command line, as "
+                                 "--record-look"},
         {"colour = red\n", "1: 'colour' is no setting of vuelo's"},
         {"help = true\n", "1: 'help' is no setting of vuelo's"},
         {"[vuelo]\nscale = 2\n", "1: a section; vuelo's config file has NAME = VALUE lines only"},

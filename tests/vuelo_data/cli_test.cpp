@@ -248,23 +248,27 @@ TEST(cli, says_what_it_wrote_where) {
 }
 
 // A colour height map is read by its luminance, and the run says so; a grey one, even stored as
-// RGB, is taken without a word.
+// RGB, is taken without a word. A JPEG's grey is stored as colour, with its chroma neutral.
 TEST(cli, says_that_a_colour_heightmap_is_read_as_grey) {
-    const std::string scratch = make_temp_dir();
-    const std::string grey = scratch + "/grey.png", colour = scratch + "/colour.png";
-    write_png(grey, 8, 8, [](int x, int) {
-        const auto v = static_cast<std::uint8_t>(x * 30);
-        return rgb8{v, v, v};
-    });
-    write_png(colour, 8, 8, [](int x, int) { return rgb8{200, static_cast<std::uint8_t>(x), 0}; });
-    const run_result quiet = run_vuelo_data({scratch + "/a", "--heightmap", grey});
-    EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
-    const run_result noted = run_vuelo_data({scratch + "/b", "--heightmap", colour});
-    EXPECT_EQ(noted.status, 0);
-    EXPECT_EQ(noted.err, "vuelo-data: --heightmap: '" + colour +
-                             "' is in colour; its heights are its luminance, 0.299 red + 0.587 "
-                             "green + 0.114 blue\n");
+    for (const std::string format : {".png", ".jpg"}) {
+        const std::string scratch = make_temp_dir();
+        const std::string grey = scratch + "/grey" + format, colour = scratch + "/colour" + format;
+        write_png(grey, 8, 8, [](int x, int) {
+            const auto v = static_cast<std::uint8_t>(x * 30);
+            return rgb8{v, v, v};
+        });
+        write_png(colour, 8, 8, [](int x, int) {
+            return rgb8{200, static_cast<std::uint8_t>(x), 0};
+        });
+        const run_result quiet = run_vuelo_data({scratch + "/a", "--heightmap", grey});
+        EXPECT_EQ(quiet.status, 0) << format;
+        EXPECT_EQ(quiet.err, "") << format;
+        const run_result noted = run_vuelo_data({scratch + "/b", "--heightmap", colour});
+        EXPECT_EQ(noted.status, 0) << format;
+        EXPECT_EQ(noted.err, "vuelo-data: --heightmap: '" + colour +
+                                 "' is in colour; its heights are its luminance, 0.299 red + "
+                                 "0.587 green + 0.114 blue\n");
+    }
 }
 
 // An output directory that cannot be made or entered, for a reason the filesystem gives: one
