@@ -505,5 +505,11 @@ const pc_options &parse_options(int argc, char **argv) {
     } else {
         options.data_dir = default_data_dir();
     }
+    // A set that a stopped vuelo-data run was moving in is placed first: the demo never reads half
+    // of two sets.
+    if (const std::string error =
+            place_waiting_set(options.data_dir.empty() ? "." : options.data_dir);
+        !error.empty())
+        bad_option(error);
     return options;
 }

@@ -98,6 +98,25 @@ TEST_P(killed_run, leaves_one_whole_set_that_the_next_run_finishes) {
     EXPECT_EQ(read_file(out + "/notes.txt"), (bytes{'m', 'i', 'n', 'e'}));
 }
 
+// The demo, started on a set that a killed run was moving into place, finishes the move before it
+// reads a file, so it never shows half of each set.
+TEST(killed_run_then_demo, reads_the_new_set_whole) {
+    static const auto new_set = set_of_seed("2");
+    const std::string out = make_temp_dir();
+    ASSERT_EQ(run_vuelo_data({out, "--seed", "1"}).status, 0);
+    const run_result killed = run_command(
+        STRACE, {"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat", "-e",
+                 "inject=renameat:signal=SIGKILL:when=5", VUELO_DATA_PROGRAM, out, "--seed", "2"});
+    ASSERT_NE(killed.status, 0) << "the run was not killed";
+    ASSERT_TRUE(file_exists(out + "/" + set_being_placed));
+
+    const run_result run = run_vuelo(out, {"--frames", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(list_dir(out), data_files) << "the move finished, its folder gone";
+    for (const std::string &name : data_files)
+        EXPECT_EQ(read_file(out + "/" + name), new_set.at(name)) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(steps, killed_run, testing::ValuesIn(kill_points),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -16,3 +16,12 @@ std::string write_seed_set(std::uint64_t seed, const std::string &dir) {
     }
     return "";
 }
+
+std::string place_waiting_set(const std::string &dir) {
+    try {
+        finish_data_set(dir);
+    } catch (const write_error &error) {
+        return error.what();
+    }
+    return "";
+}

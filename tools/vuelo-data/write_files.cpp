@@ -136,3 +136,11 @@ void write_data_set(const data_set &set, const std::string &dir) {
     }
     finish_placing(held, dir);
 }
+
+void finish_data_set(const std::string &dir) {
+    struct stat status;
+    if (lstat(in(dir, set_being_placed).c_str(), &status) != 0 && errno == ENOENT)
+        return;
+    const held_directory held(dir);
+    finish_placing(held, dir);
+}

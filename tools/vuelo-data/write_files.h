@@ -23,3 +23,7 @@ constexpr const char *set_being_placed = ".vuelo-data-placing";
 // such an unfinished set. The caught signals wait until the call returns. write_error gives one
 // line naming the file or directory that failed; the eight files are then as they were.
 void write_data_set(const data_set &set, const std::string &dir);
+
+// Finishes, if one waits in `dir`, the move of a set that a run was stopped in; write_error as
+// above.
+void finish_data_set(const std::string &dir);
