@@ -191,7 +191,7 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
     if (whole_screen)
         toggle_fullscreen();
     else if (key == SDLK_F12)
-        save_window_screenshot(look);
+        save_window_screenshot(look, hd_shown);
     else if (view == view_key::status)
         osd_toggle_status();
     else if (view == view_key::look)
@@ -201,7 +201,7 @@ bool window_key(SDL_Keycode key, const std::string &code, held_keys held, bool r
     else if (view == view_key::hd)
         show_hd(!hd_shown);
     else if (view == view_key::moment)
-        copy_moment(look);
+        copy_moment(look, hd_shown);
     show_time(true);
     draw();
     return true;

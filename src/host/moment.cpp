@@ -30,6 +30,8 @@ std::string moment_command(const moment &at) {
     command += " --pause-at " + std::to_string(at.frame);
     if (!at.look.empty())
         command += " --look " + quoted(at.look);
+    if (at.hd)
+        command += " --view hd";
     return command;
 }
 
@@ -42,5 +44,7 @@ std::string moment_link(const moment &at) {
     link += "pause-at=" + std::to_string(at.frame);
     if (!at.look.empty())
         link += "&look=" + at.look;
+    if (at.hd)
+        link += "&view=hd";
     return link;
 }

@@ -12,10 +12,12 @@ struct moment {
     std::string seed;     // the data set's seed (--seed, the page's ?seed=), empty for none
     std::string look;     // the look's name, empty for the default
     std::string data_dir; // the data set's directory, for the command; empty for none
+    bool hd = false;      // shown in the hd view
 };
 
-// "vuelo --seed N --keys SCRIPT --pause-at N --look LOOK" (--data DIR for a set of no seed), each
+// "vuelo --seed N --keys SCRIPT --pause-at N --look LOOK --view hd" (--data DIR for a set of no
+// seed), each
 // part only when the moment has it, every word quoted for a POSIX shell where it needs to be.
 std::string moment_command(const moment &at);
-// "?seed=N&keys=SCRIPT&pause-at=N&look=LOOK", each part only when the moment has it.
+// "?seed=N&keys=SCRIPT&pause-at=N&look=LOOK&view=hd", each part only when the moment has it.
 std::string moment_link(const moment &at);

@@ -21,7 +21,7 @@ const named_look &named(picture_look look) {
 }
 
 // The moment shown; a look is named only when it is not the default, as the page's link does.
-moment moment_shown(picture_look look) {
+moment moment_shown(picture_look look, bool hd) {
     moment at;
     at.keys = key_log_script();
     at.frame = time_controls_shown();
@@ -30,6 +30,7 @@ moment moment_shown(picture_look look) {
     at.seed = options().seed;
     if (at.seed.empty())
         at.data_dir = options().data_dir;
+    at.hd = hd;
     return at;
 }
 
@@ -39,12 +40,12 @@ void say(const std::string &text) {
 
 } // namespace
 
-void save_window_screenshot(picture_look look) {
+void save_window_screenshot(picture_look look, bool hd) {
     std::string error;
     const std::string dir = capture_folder(capture_kind::screenshot, error);
     std::string path;
     if (error.empty()) {
-        const moment at = moment_shown(look);
+        const moment at = moment_shown(look, hd);
         const std::vector<text_chunk> texts = {{"Software", "vuelo " VUELO_VERSION},
                                                {"frame", std::to_string(at.frame)},
                                                {"keys", at.keys},
@@ -61,9 +62,9 @@ void save_window_screenshot(picture_look look) {
     say("saved " + path.substr(slash + 1) + " in " + home_short(path.substr(0, slash)));
 }
 
-void copy_moment(picture_look look) {
+void copy_moment(picture_look look, bool hd) {
     time_controls_pause(true);
-    const moment at = moment_shown(look);
+    const moment at = moment_shown(look, hd);
     const std::string text = moment_command(at) + "  # the page: " + moment_link(at);
     std::fprintf(stderr, "vuelo: frame %ld: %s\n", at.frame, text.c_str());
     if (SDL_SetClipboardText(text.c_str()) == 0)

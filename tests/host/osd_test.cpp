@@ -213,6 +213,9 @@ TEST(moment, command_and_link_name_only_what_the_run_has) {
         {{"", 9, "", "", "/tmp/$HOME;rm"},
          "vuelo --data '/tmp/$HOME;rm' --pause-at 9",
          "?pause-at=9"},
+        {{"", 300, "7", "pixels", "", true},
+         "vuelo --seed 7 --pause-at 300 --look pixels --view hd",
+         "?seed=7&pause-at=300&look=pixels&view=hd"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(moment_command(c.at), c.command);
