@@ -301,53 +301,52 @@ TEST_F(video, mp4_keeps_every_frame_at_the_run_rate_close_to_the_scaled_screen) 
         EXPECT_EQ(info["r_frame_rate"], "70/1");
         EXPECT_EQ(info["avg_frame_rate"], "70/1");
 
-        const auto stats = dir + "/psnr.log";
-        const auto compared =
-            run_command(ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
-                                 run.dump + "/frame-%06d.png", "-lavfi",
-                                 "[1:v]scale=960:720:flags=neighbor,format=rgb24[screen];"
-                                 "[0:v][screen]psnr=shortest=1:stats_file=" +
-                                     stats,
-                                 "-f", "null", "-"});
-        ASSERT_EQ(compared.status, 0) << compared.err;
-        std::ifstream lines(stats);
-        long frames = 0;
+        // psnr's line for each frame, the video ([0:v]) against the dumps ([1:v]) through `graph`.
+        const auto psnr_lines = [&](const std::string &graph) {
+            const auto stats = dir + "/psnr.log";
+            const auto compared = run_command(
+                ffmpeg,
+                {"-v", "error", "-i", path, "-framerate", "70", "-i", run.dump + "/frame-%06d.png",
+                 "-lavfi", graph + "psnr=shortest=1:stats_file=" + stats, "-f", "null", "-"});
+            EXPECT_EQ(compared.status, 0) << compared.err;
+            std::vector<std::string> lines;
+            std::ifstream in(stats);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            return lines;
+        };
+        // The number after `name` in a psnr line.
+        const auto field = [](const std::string &line, const std::string &name) {
+            const auto at = line.find(name);
+            EXPECT_NE(at, std::string::npos) << line;
+            return at == std::string::npos ? 0.0 : std::stod(line.substr(at + name.size()));
+        };
+
+        const auto frames =
+            psnr_lines("[1:v]scale=960:720:flags=neighbor,format=rgb24[screen];[0:v][screen]");
+        ASSERT_EQ(frames.size(), 700u);
         double sum = 0;
-        for (std::string line; std::getline(lines, line); ++frames) {
-            const auto at = line.find("psnr_avg:");
-            ASSERT_NE(at, std::string::npos) << line;
-            const double psnr = std::stod(line.substr(at + 9));
+        for (const std::string &line : frames) {
+            const double psnr = field(line, "psnr_avg:");
             sum += psnr;
             EXPECT_GE(psnr, high ? 40.0 : 30.0) << line;
         }
-        EXPECT_EQ(frames, 700);
         EXPECT_GE(sum / 700, high ? 44.0 : 40.0);
 
         // The flat dark sky of the top left corner (screen rows 0-22, columns 0-218, colour 0 in
         // every frame of this run): blocks skipped early would leave it older frames' colours
         // and edges, about 55 dB (luma PSNR) against the 65 it keeps.
-        const auto sky_stats = dir + "/sky.log";
         const std::string sky = "crop=656:80:0:0";
-        const auto sky_compared = run_command(
-            ffmpeg, {"-v", "error", "-i", path, "-framerate", "70", "-i",
-                     run.dump + "/frame-%06d.png", "-lavfi",
-                     "[0:v]format=yuv420p," + sky +
-                         "[video];[1:v]scale=960:720:flags=neighbor,format=rgb24,"
-                         "format=yuv420p," +
-                         sky + "[screen];[video][screen]psnr=shortest=1:stats_file=" + sky_stats,
-                     "-f", "null", "-"});
-        ASSERT_EQ(sky_compared.status, 0) << sky_compared.err;
-        std::ifstream sky_lines(sky_stats);
+        const auto sky_frames = psnr_lines("[0:v]format=yuv420p," + sky +
+                                           "[video];[1:v]scale=960:720:flags=neighbor,format=rgb24,"
+                                           "format=yuv420p," +
+                                           sky + "[screen];[video][screen]");
+        ASSERT_EQ(sky_frames.size(), 700u);
         double sky_error = 0;
-        long sky_frames = 0;
-        for (std::string line; std::getline(sky_lines, line); ++sky_frames) {
-            const auto at = line.find("mse_y:");
-            ASSERT_NE(at, std::string::npos) << line;
-            sky_error += std::stod(line.substr(at + 6));
-        }
-        EXPECT_EQ(sky_frames, 700);
+        for (const std::string &line : sky_frames)
+            sky_error += field(line, "mse_y:");
         // The luma PSNR of the error over all the frames, since most frames alone are exact.
-        const double sky_psnr = 10 * std::log10(255.0 * 255.0 * sky_frames / sky_error);
+        const double sky_psnr = 10 * std::log10(255.0 * 255.0 * 700 / sky_error);
         EXPECT_GE(sky_psnr, 58.0) << (high ? "--quality high" : "--quality share");
     }
 }
