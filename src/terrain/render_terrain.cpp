@@ -597,9 +597,10 @@ void render_original(int threads, int16 shading_mode, int16 flight_clock, int16 
     make_z_rows(plan, eye_z(flight_clock), 0.0, z_rows);
     const int mode = shading_index(shading_mode);
     const int16 x = eye_x(camera_x);
-    // One part a thread: a frame's part is a few microseconds, less than sharing it out again.
+    // Two parts a thread, as far as the frame's lines go: threads take parts as they finish, so a
+    // core running slower than the others (a busy machine's) takes fewer.
     uint8 *frame = demo_resources.frame_buffer;
-    march_in_parts(frame, screen_width, 1, threads, [&](int first, int end) {
+    march_in_parts(frame, screen_width, 2, threads, [&](int first, int end) {
         march_columns<column_cells>(plan, z_rows, mode, x, 0, first, end, frame);
     });
 }
