@@ -16,8 +16,8 @@ struct moment {
 };
 
 // "vuelo --seed N --keys SCRIPT --pause-at N --look LOOK --view hd" (--data DIR for a set of no
-// seed), each
-// part only when the moment has it, every word quoted for a POSIX shell where it needs to be.
+// seed), each part only when the moment has it, every word quoted for a POSIX shell where it needs
+// to be.
 std::string moment_command(const moment &at);
 // "?seed=N&keys=SCRIPT&pause-at=N&look=LOOK&view=hd", each part only when the moment has it.
 std::string moment_link(const moment &at);

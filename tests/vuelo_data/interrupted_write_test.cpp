@@ -53,6 +53,15 @@ const kill_point kill_points[] = {
     {"before_the_empty_folder_goes", "unlinkat", 1, true},
 };
 
+// vuelo-data writing seed `seed`'s set into `out`, killed at `k`.
+run_result run_killed(const kill_point &k, const std::string &out, const char *seed) {
+    const std::string inject =
+        std::string(k.call) + ":signal=SIGKILL:when=" + std::to_string(k.when);
+    return run_command(STRACE,
+                       {"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + k.call, "-e",
+                        "inject=" + inject, VUELO_DATA_PROGRAM, out, "--seed", seed});
+}
+
 class killed_run : public testing::TestWithParam<kill_point> {};
 
 TEST_P(killed_run, leaves_one_whole_set_that_the_next_run_finishes) {
@@ -62,11 +71,7 @@ TEST_P(killed_run, leaves_one_whole_set_that_the_next_run_finishes) {
     ASSERT_EQ(run_vuelo_data({out, "--seed", "1"}).status, 0);
     write_file(out + "/notes.txt", {'m', 'i', 'n', 'e'});
 
-    const std::string inject =
-        std::string(k.call) + ":signal=SIGKILL:when=" + std::to_string(k.when);
-    const run_result killed =
-        run_command(STRACE, {"-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + k.call,
-                             "-e", "inject=" + inject, VUELO_DATA_PROGRAM, out, "--seed", "2"});
+    const run_result killed = run_killed(k, out, "2");
     ASSERT_NE(killed.status, 0) << "the run was not killed";
     ASSERT_EQ(killed.out, "") << "the run was not killed";
     // Each file is the new one, in place or still waiting in the folder, or all are the old.
@@ -104,9 +109,8 @@ TEST(killed_run_then_demo, reads_the_new_set_whole) {
     static const auto new_set = set_of_seed("2");
     const std::string out = make_temp_dir();
     ASSERT_EQ(run_vuelo_data({out, "--seed", "1"}).status, 0);
-    const run_result killed = run_command(
-        STRACE, {"-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat", "-e",
-                 "inject=renameat:signal=SIGKILL:when=5", VUELO_DATA_PROGRAM, out, "--seed", "2"});
+    const run_result killed =
+        run_killed({"before_the_fourth_file_moves", "renameat", 5, true}, out, "2");
     ASSERT_NE(killed.status, 0) << "the run was not killed";
     ASSERT_TRUE(file_exists(out + "/" + set_being_placed));
 
