@@ -30,17 +30,18 @@ void remove_made_dirs() {
     if (getpid() != maker)
         return; // a forked child leaves its parent's directories alone
     for (const auto &dir : made_dirs) {
-        std::error_code error;
-        // A test may have left a folder nobody may write; give it back to its owner first.
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 dir, std::filesystem::directory_options::skip_permission_denied, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            if (it->is_directory(error) && !it->is_symlink(error))
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, error);
+        // A test may have left a folder nobody may enter or write; give each back to its owner
+        // before the walk goes into it (a failure to does not stop the walk).
+        std::error_code walk, ignored;
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
-        std::filesystem::remove_all(dir, error);
+                                     std::filesystem::perm_options::add, ignored);
+        for (auto it = std::filesystem::recursive_directory_iterator(
+                 dir, std::filesystem::directory_options::skip_permission_denied, walk);
+             !walk && it != std::filesystem::recursive_directory_iterator(); it.increment(walk))
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir, ignored);
     }
 }
 
